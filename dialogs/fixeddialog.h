@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QString>
+
+class QPushButton;
+
+// The look shared by every dialog of the game: the old "MS Sans Serif" at a
+// fixed pixel size (so nothing changes with the screen's DPI), a frame of fixed
+// size with only a close box, and a place at the centre of the screen each time
+// the dialog is shown.
+QFont msSansSerif(int pixelSize);
+
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    FixedDialog(QWidget* owner, const QString& caption, int clientWidth, int clientHeight);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Escape does not close these dialogs: they have no cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // A push button at a pixel position of the client area, with the hand cursor.
+    QPushButton* addButton(const QString& caption, int left, int top, int width, int height);
+};
