@@ -1,0 +1,195 @@
+#include "besttable.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t MaxTimeRun = 32;
+constexpr char EndOfFile = 26; // Ctrl-Z ends a text file wherever it stands
+
+BestTable FilledWith(std::string_view name) {
+    BestTable table;
+    table.fill(BestEntry{std::string(name), 600});
+    return table;
+}
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// A time counts only as a run of decimal digits whose value fits 32 bits.
+std::uint16_t ParseTime(std::string_view run) {
+    std::uint64_t value = 0;
+    for (char c : run) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > 0xFFFFFFFFu)
+            return 0;
+    }
+    return static_cast<std::uint16_t>(value & 0xFFFFu);
+}
+
+// Code points of the bytes 0x80..0x9F; the undefined ones map to themselves.
+constexpr std::array<char16_t, 32> HighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char Cp1252Byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
+    const auto* it = std::find(HighControls.begin(), HighControls.end(), cp);
+    if (it != HighControls.end())
+        return static_cast<char>(0x80 + (it - HighControls.begin()));
+    return '?';
+}
+
+// Decodes one UTF-8 sequence at `pos` and moves past it; malformed input gives
+// U+FFFD for one byte.
+char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(s[pos++]);
+    if (lead < 0x80)
+        return lead;
+    int extra = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1, cp = lead & 0x1F, min = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, cp = lead & 0x0F, min = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, cp = lead & 0x07, min = 0x10000;
+    } else {
+        return 0xFFFD;
+    }
+    std::size_t next = pos;
+    for (int i = 0; i < extra; ++i, ++next) {
+        if (next >= s.size() || (static_cast<unsigned char>(s[next]) & 0xC0) != 0x80)
+            return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[next]) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0xFFFD;
+    pos = next;
+    return cp;
+}
+
+} // namespace
+
+BestTable LoadDefaults() {
+    return FilledWith("Toto Lapinou__");
+}
+
+BestTable ResetDefaults() {
+    return FilledWith("Toto Lapinou");
+}
+
+BestTable ReadBestTable(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find(EndOfFile));
+    const std::size_t size = bytes.size();
+    std::size_t pos = 0;
+    BestTable table;
+    for (BestEntry& entry : table) {
+        const std::size_t nameStart = pos;
+        while (pos < size && pos - nameStart < MaxNameBytes && bytes[pos] != '\r')
+            ++pos;
+        std::string_view name = bytes.substr(nameStart, pos - nameStart);
+
+        // The time may stand after any blanks and control bytes, line ends included.
+        while (pos < size && IsBlank(bytes[pos]))
+            ++pos;
+        entry.Secs = 0;
+        if (pos < size) {
+            const std::size_t runStart = pos;
+            while (pos < size && pos - runStart < MaxTimeRun && !IsBlank(bytes[pos]))
+                ++pos;
+            entry.Secs = ParseTime(bytes.substr(runStart, pos - runStart));
+        }
+
+        while (pos < size) {
+            if (bytes[pos++] == '\r') {
+                if (pos < size && bytes[pos] == '\n')
+                    ++pos;
+                break;
+            }
+        }
+
+        const std::size_t firstNonSpace = name.find_first_not_of(' ');
+        name.remove_prefix(firstNonSpace == std::string_view::npos ? name.size() : firstNonSpace);
+        entry.Name = std::string(name);
+    }
+    return table;
+}
+
+std::string WriteBestTable(const BestTable& table) {
+    std::string out;
+    for (const BestEntry& entry : table) {
+        if (entry.Name.size() < MaxNameBytes)
+            out.append(MaxNameBytes - entry.Name.size(), ' ');
+        out += entry.Name;
+        const std::string secs = std::to_string(entry.Secs);
+        if (secs.size() < 3)
+            out.append(3 - secs.size(), ' ');
+        out += secs;
+        out += "\r\n";
+    }
+    return out;
+}
+
+int RankTime(BestTable& table, std::uint16_t seconds) {
+    for (std::size_t rank = 0; rank < table.size(); ++rank) {
+        if (table[rank].Secs >= seconds) {
+            std::move_backward(table.begin() + static_cast<std::ptrdiff_t>(rank), table.end() - 1,
+                               table.end());
+            table[rank] = BestEntry{std::string(), seconds};
+            return static_cast<int>(rank) + 1;
+        }
+    }
+    return 0;
+}
+
+std::string FormatTime(std::uint16_t secs) {
+    const unsigned rest = secs % 60u;
+    return std::to_string(secs / 60u) + " : " + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
+
+std::string Utf8FromCp1252(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        AppendUtf8(out, b >= 0x80 && b < 0xA0 ? HighControls[b - 0x80] : b);
+    }
+    return out;
+}
+
+std::string Cp1252FromUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();)
+        out += Cp1252Byte(NextCodePoint(utf8, pos));
+    return out;
+}
+
+std::string NameFromText(std::string_view utf8) {
+    std::string name = Cp1252FromUtf8(utf8);
+    if (name.size() > MaxNameBytes)
+        name.resize(MaxNameBytes);
+    std::replace(name.begin(), name.end(), '\r', '?');
+    std::replace(name.begin(), name.end(), EndOfFile, '?');
+    return name;
+}

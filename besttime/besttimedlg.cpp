@@ -1,0 +1,149 @@
+#include "besttimedlg.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QString>
+
+namespace {
+
+constexpr int RankFontPx = 19; // 14 pt
+constexpr int NameFontPx = 16; // 12 pt
+
+QString ToQString(const std::string& cp1252) {
+    return QString::fromStdString(Utf8FromCp1252(cp1252));
+}
+
+} // namespace
+
+BestTable& BestTimes() {
+    static BestTable table = LoadDefaults();
+    return table;
+}
+
+BestTable LoadBestTableFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return LoadDefaults();
+    const QByteArray bytes = file.readAll();
+    return ReadBestTable(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+bool SaveBestTableFile(const BestTable& table, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const std::string bytes = WriteBestTable(table);
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+TBestTimeDlg::TBestTimeDlg(QWidget* owner, bool justWon, std::uint16_t seconds)
+    : FixedDialog(owner, QStringLiteral("Meilleurs Temps"), 281, 162), justWon(justWon),
+      seconds(seconds) {
+    // Created in tab order: OK first, then the reset button, then the names.
+    OKBtn = addButton(QStringLiteral("OK"), 128, 128, 103, 25);
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    Reinit = addButton(QStringLiteral("Effacer les scores"), 8, 128, 105, 25);
+    connect(Reinit, &QPushButton::clicked, this, &TBestTimeDlg::ReinitClick);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(8, 8, 265, 113);
+    Bevel1->lower();
+
+    const auto makeLabel = [this](const QString& text, int top, int width) {
+        auto* label = new QLabel(text, this);
+        label->setFont(msSansSerif(RankFontPx));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(0, top, width, 24);
+        return label;
+    };
+    const auto makeEdit = [this](int top) {
+        auto* edit = new QLineEdit(this);
+        edit->setFont(msSansSerif(NameFontPx));
+        edit->setGeometry(40, top, 161, 28);
+        // Windows-1252 stores one byte per character, so 15 characters are 15 bytes.
+        edit->setMaxLength(static_cast<int>(MaxNameBytes));
+        edit->setReadOnly(true);
+        return edit;
+    };
+
+    Label1 = makeLabel(QStringLiteral("1 :"), 24, 20);
+    Label2 = makeLabel(QStringLiteral("2 :"), 56, 20);
+    Label3 = makeLabel(QStringLiteral("3 :"), 88, 20);
+    Edit1 = makeEdit(24);
+    Edit2 = makeEdit(56);
+    Edit3 = makeEdit(88);
+    Label4 = makeLabel(QString(), 24, 30);
+    Label5 = makeLabel(QString(), 56, 30);
+    Label6 = makeLabel(QString(), 88, 30);
+    for (QLabel* label : {Label1, Label2, Label3})
+        label->move(16, label->y());
+    for (QLabel* label : {Label4, Label5, Label6})
+        label->move(208, label->y());
+
+    setTabOrder(OKBtn, Reinit);
+    setTabOrder(Reinit, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+
+    FormCreate();
+}
+
+void TBestTimeDlg::FormCreate() {
+    BestTable& table = BestTimes();
+    table = LoadBestTableFile(QString::fromLatin1(BestTimeFileName));
+    if (justWon)
+        wonRank = RankTime(table, seconds);
+    if (wonRank != 0) {
+        QLineEdit* edit = std::array{Edit1, Edit2, Edit3}[static_cast<std::size_t>(wonRank - 1)];
+        edit->setReadOnly(false);
+        edit->setFocus();
+    } else {
+        OKBtn->setFocus();
+    }
+    ShowTable();
+}
+
+void TBestTimeDlg::ShowTable() {
+    const BestTable& table = BestTimes();
+    const std::array edits{Edit1, Edit2, Edit3};
+    const std::array labels{Label4, Label5, Label6};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        edits[i]->setText(ToQString(table[i].Name));
+        labels[i]->setText(QString::fromStdString(FormatTime(table[i].Secs)));
+        labels[i]->adjustSize();
+    }
+}
+
+void TBestTimeDlg::FormClose() {
+    BestTable& table = BestTimes();
+    const std::array edits{Edit1, Edit2, Edit3};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        // Composed form first, so that a typed "é" is one character, not two.
+        const QString text = edits[i]->text().normalized(QString::NormalizationForm_C);
+        table[i].Name = NameFromText(text.toStdString());
+    }
+    SaveBestTableFile(table, QString::fromLatin1(BestTimeFileName));
+}
+
+void TBestTimeDlg::ReinitClick() {
+    BestTimes() = ResetDefaults();
+    ShowTable();
+}
+
+void TBestTimeDlg::done(int result) {
+    FormClose();
+    FixedDialog::done(result);
+}

@@ -1,0 +1,68 @@
+// Feeds arbitrary bytes to the best-times reader. Whatever it is given, the
+// reader must give three entries with names of at most 15 bytes, and a table the
+// program writes must read back as it was written, but for leading spaces.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "besttable.h"
+
+namespace {
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "best-times reader: %s\n", what);
+        std::abort();
+    }
+}
+
+void CheckRoundTrip(const BestTable& written, const char* what) {
+    BestTable expected = written;
+    for (BestEntry& entry : expected)
+        entry.Name.erase(0, std::min(entry.Name.find_first_not_of(' '), entry.Name.size()));
+    Check(ReadBestTable(WriteBestTable(written)) == expected, what);
+}
+
+// Builds a table the way the program does: names typed as text, then converted
+// and cut to 15 bytes; times as any 16-bit value.
+BestTable TableFromBytes(std::string_view data) {
+    BestTable table;
+    for (BestEntry& entry : table) {
+        if (data.size() < 3)
+            break;
+        entry.Secs = static_cast<std::uint16_t>(static_cast<unsigned char>(data[0]) |
+                                                static_cast<unsigned char>(data[1]) << 8);
+        const std::size_t length = static_cast<unsigned char>(data[2]) % 40;
+        data.remove_prefix(3);
+        const std::string_view text = data.substr(0, length);
+        data.remove_prefix(text.size());
+        entry.Name = NameFromText(text);
+    }
+    return table;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    const BestTable read = ReadBestTable(bytes);
+    Check(read.size() == 3, "not three entries");
+    for (const BestEntry& entry : read) {
+        Check(entry.Name.size() <= MaxNameBytes, "name longer than 15 bytes");
+        Check(entry.Name.empty() || entry.Name.front() != ' ', "name keeps a leading space");
+    }
+    CheckRoundTrip(read, "a table read from a file does not survive writing");
+    CheckRoundTrip(TableFromBytes(bytes), "a table of typed names does not survive writing");
+
+    // The text shown in the edits must give the same bytes back.
+    for (const BestEntry& entry : read)
+        Check(NameFromText(Utf8FromCp1252(entry.Name)) == entry.Name,
+              "a name does not survive the edit box");
+    return 0;
+}
