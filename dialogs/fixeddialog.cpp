@@ -16,8 +16,7 @@ QFont msSansSerif(int pixelSize) {
     return font;
 }
 
-FixedDialog::FixedDialog(QWidget* owner, const QString& caption, int clientWidth,
-                         int clientHeight)
+FixedDialog::FixedDialog(QWidget* owner, const QString& caption, int clientWidth, int clientHeight)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint) {
     setWindowTitle(caption);
@@ -27,7 +26,8 @@ FixedDialog::FixedDialog(QWidget* owner, const QString& caption, int clientWidth
 }
 
 void FixedDialog::showEvent(QShowEvent* event) {
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen =
+            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->geometry().center());
         move(frame.topLeft());

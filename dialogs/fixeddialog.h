@@ -14,10 +14,10 @@ QFont msSansSerif(int pixelSize);
 
 class FixedDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     FixedDialog(QWidget* owner, const QString& caption, int clientWidth, int clientHeight);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     // Escape does not close these dialogs: they have no cancel button.
     void keyPressEvent(QKeyEvent* event) override;

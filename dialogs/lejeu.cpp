@@ -1,0 +1,82 @@
+#include "lejeu.h"
+
+#include "textbox.h"
+
+#include <QFrame>
+#include <QPushButton>
+
+namespace {
+
+// Four blocks with two empty lines between them: the warning, the freeware
+// note, the commands and the signature. Continued lines keep the space at their
+// end, as they were typed.
+QStringList helpLines() {
+    return {
+        // The warning.
+        QStringLiteral("ATTENTION !!!"),
+        QString(),
+        QStringLiteral("CE LOGICIEL EST UTILISE A VOS RISQUES ET PERILS. "),
+        QStringLiteral("SON AUTEUR DECLINE TOUTE RESPONSABILITE QUANT AUX "),
+        QStringLiteral("DEGATS QUE POURRAIT CAUSER SON UTILISATION (OU SA "),
+        QStringLiteral("MAUVAISE UTILISATION)."),
+        QString(),
+        QString(),
+        // The freeware note.
+        QStringLiteral("Ce logiciel est un freeware : vous pouvez donc en faire "),
+        QStringLiteral("tout ce que vous voulez. Par exemple : "),
+        QStringLiteral("- l'effacer,"),
+        QStringLiteral("- le graver puis le brûler,"),
+        QStringLiteral("- le jeter à la poubelle,"),
+        QStringLiteral("- le donner à votre pire ennemi,"),
+        QStringLiteral("- et même y jouer..."),
+        QString(),
+        QString(),
+        // The commands.
+        QStringLiteral("LE JEU :"),
+        QString(),
+        QStringLiteral("NOUVEAU F2 : Commence une nouvelle partie (équivaut a "),
+        QStringLiteral("un click sur les 3 petites cartes);"),
+        QString(),
+        QStringLiteral("ANNULER : Annule dernier coup (équivaut a un click sur la "),
+        QStringLiteral("flèche bleue)."),
+        QString(),
+        QStringLiteral("MEILLEURS TEMPS : affiche les meilleurs temps réalisés."),
+        QString(),
+        QStringLiteral("QUITTER : Commence une nouvelle partie. NON, je "),
+        QStringLiteral("déconne..."),
+        QString(),
+        QStringLiteral("AIDE : Vous êtes en plein dedans."),
+        QString(),
+        QString(),
+        // The signature.
+        QString(51, QLatin1Char('*')) + QStringLiteral(" BRAVO ! ") + QString(3, QLatin1Char('*')),
+        QStringLiteral("Vous avez tout lu jusqu'ici ? Alors vous n'avez vraiment "),
+        QStringLiteral("rien d'autre à faire... Allez, une petite partie !"),
+        QString(),
+        QString(77, QLatin1Char(' ')) + QStringLiteral("Oxbel"),
+    };
+}
+
+} // namespace
+
+TLeJeuDlg::TLeJeuDlg(QWidget* owner)
+    : FixedDialog(owner, QStringLiteral("Trézelle - Le Jeu..."), 344, 214) {
+    Bevel1 = addBevel(this, 8, 8, 329, 161);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+
+    Memo1 = new TextBox(this, helpLines(), true);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(16, 16, 313, 145);
+
+    OKBtn = addButton(QStringLiteral("OK"), 7, 180, 330, 25);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &TLeJeuDlg::OKBtnClick);
+
+    setTabOrder(OKBtn, Memo1);
+    OKBtn->setFocus();
+}
+
+void TLeJeuDlg::OKBtnClick() {
+    accept();
+}

@@ -1,0 +1,57 @@
+#include "regles.h"
+
+#include "textbox.h"
+
+#include <QFrame>
+#include <QPushButton>
+
+namespace {
+
+// Continued lines keep the space at their end, as they were typed.
+QStringList rulesLines() {
+    return {
+        QStringLiteral("TREZELLE : REGLES DU JEU"),
+        QString(49, QLatin1Char('-')),
+        QStringLiteral("Il faut faire des paires de cartes dont la somme fait 13 (ex : "),
+        QStringLiteral("As & Dame, 6 & 7, 4 & 9, ...). Le roi ne va pas en paire. "),
+        QStringLiteral("Quand une paire est formée, chaque carte est retirée du "),
+        QStringLiteral("jeu. "),
+        QString(),
+        QStringLiteral("Il y a 2 zones dans le jeux : "),
+        QStringLiteral("- La première est une pyramide de 6 lignes où chaque "),
+        QStringLiteral("carte n'est utilisable que si aucune autre ne la recouvre."),
+        QStringLiteral("- La deuxième est une pioche : les cartes tirées dans la "),
+        QStringLiteral("pioche sont alignées horizontalement et les cartes "),
+        QStringLiteral("utilisables sont la première et le dernière carte de la "),
+        QStringLiteral("rangée. La derniére carte de la rangée peut également "),
+        QStringLiteral("être mis en paire avec l'avant-dernière."),
+        QString(),
+        QStringLiteral("La partie est gagnée lorsque toutes les cartes sont en "),
+        QStringLiteral("paire."),
+        QString(),
+        QStringLiteral("Et... Soyez rapides"),
+        QStringLiteral(" "),
+        QString(80, QLatin1Char(' ')) + QStringLiteral("Oxbel"),
+    };
+}
+
+} // namespace
+
+TReglesDlg::TReglesDlg(QWidget* owner)
+    : FixedDialog(owner, QStringLiteral("Trezelle - règles du jeu..."), 339, 253) {
+    Bevel1 = addBevel(this, 8, 8, 321, 201);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+
+    Memo1 = new TextBox(this, rulesLines(), false);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(16, 16, 305, 185);
+
+    OKBtn = addButton(QStringLiteral("OK"), 8, 220, 321, 25);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    // The button's only job is its modal result.
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    setTabOrder(OKBtn, Memo1);
+    OKBtn->setFocus();
+}

@@ -1,0 +1,34 @@
+#include "textbox.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+
+QFrame* addBevel(QWidget* parent, int left, int top, int width, int height) {
+    auto* bevel = new QFrame(parent);
+    // A box drawn sunken with one-pixel lines is the etched frame: a dark line
+    // with a light one inside it.
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel->setLineWidth(1);
+    bevel->setMidLineWidth(0);
+    bevel->setGeometry(left, top, width, height);
+    return bevel;
+}
+
+TextBox::TextBox(QWidget* parent, const QStringList& lines, bool readOnly)
+    : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    setReadOnly(readOnly);
+    setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && isReadOnly()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}

@@ -1,0 +1,355 @@
+// The rules, game-help and about dialogs, driven as real widgets.
+#include "apropos.h"
+#include "lejeu.h"
+#include "regles.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<FixedDialog> makeDialog(const QString& kind) {
+    if (kind == "regles")
+        return std::make_unique<TReglesDlg>(nullptr);
+    if (kind == "lejeu")
+        return std::make_unique<TLeJeuDlg>(nullptr);
+    return std::make_unique<TAProposDlg>(nullptr);
+}
+
+QStringList memoLines(QWidget* dialog) {
+    return dialog->findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+}
+
+void addDialogRows() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("rules") << "regles";
+    QTest::newRow("game help") << "lejeu";
+    QTest::newRow("about") << "apropos";
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void frameHasCaptionSizeAndOnlyACloseBox_data();
+    void frameHasCaptionSizeAndOnlyACloseBox();
+    void controlsSitAtTheirPlaces_data();
+    void controlsSitAtTheirPlaces();
+    void opensCentredWithFocusOnOkAndEnterCloses_data() { addDialogRows(); }
+    void opensCentredWithFocusOnOkAndEnterCloses();
+    void escapeDoesNotClose_data() { addDialogRows(); }
+    void escapeDoesNotClose();
+    void textBoxesWrapAndScrollOnlyVertically_data();
+    void textBoxesWrapAndScrollOnlyVertically();
+    void enterInsideATextBoxDoesNotClose_data();
+    void enterInsideATextBoxDoesNotClose();
+    void rulesTextLineForLine();
+    void gameHelpTextHasFourBlocksAndTheCommands();
+    void rulesTypedTextIsGoneAtNextOpening();
+    void aboutLabelsAreSilverOnBlackWithTheirFonts();
+};
+
+void DialogsTest::frameHasCaptionSizeAndOnlyACloseBox_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("rules") << "regles" << QString("Trezelle - règles du jeu...") << QSize(339, 253);
+    QTest::newRow("game help") << "lejeu" << QString("Trézelle - Le Jeu...") << QSize(344, 214);
+    QTest::newRow("about") << "apropos" << QString("Oxbel - A Propos De Trézelle")
+                           << QSize(306, 218);
+}
+
+void DialogsTest::frameHasCaptionSizeAndOnlyACloseBox() {
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(QSize, client);
+    auto dialog = makeDialog(kind);
+    QCOMPARE(dialog->windowTitle(), caption);
+    QCOMPARE(dialog->size(), client);
+    QCOMPARE(dialog->minimumSize(), client);
+    QCOMPARE(dialog->maximumSize(), client);
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                       Qt::WindowContextHelpButtonHint)));
+    QVERIFY(dialog->isModal());
+}
+
+void DialogsTest::controlsSitAtTheirPlaces_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("rules bevel") << "regles"
+                                 << "Bevel1" << QRect(8, 8, 321, 201);
+    QTest::newRow("rules memo") << "regles"
+                                << "Memo1" << QRect(16, 16, 305, 185);
+    QTest::newRow("rules OK") << "regles"
+                              << "OKBtn" << QRect(8, 220, 321, 25);
+    QTest::newRow("help bevel") << "lejeu"
+                                << "Bevel1" << QRect(8, 8, 329, 161);
+    QTest::newRow("help memo") << "lejeu"
+                               << "Memo1" << QRect(16, 16, 313, 145);
+    QTest::newRow("help OK") << "lejeu"
+                             << "OKBtn" << QRect(7, 180, 330, 25);
+    QTest::newRow("about panel") << "apropos"
+                                 << "Panel1" << QRect(8, 8, 289, 169);
+    QTest::newRow("about picture") << "apropos"
+                                   << "Image1" << QRect(2, 2, 200, 100);
+    QTest::newRow("about OK") << "apropos"
+                              << "OKButton" << QRect(8, 188, 289, 25);
+}
+
+void DialogsTest::controlsSitAtTheirPlaces() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    auto dialog = makeDialog(kind);
+    const auto* control = dialog->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), place);
+}
+
+void DialogsTest::opensCentredWithFocusOnOkAndEnterCloses() {
+    QFETCH(QString, kind);
+    auto dialog = makeDialog(kind);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+
+    const QPoint screenCentre = dialog->screen()->geometry().center();
+    QVERIFY((dialog->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
+
+    auto* ok = qobject_cast<QPushButton*>(dialog->focusWidget());
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QString("OK"));
+    QVERIFY(ok->isDefault());
+    QCOMPARE(ok->cursor().shape(), Qt::PointingHandCursor);
+
+    QTest::keyClick(ok, Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+}
+
+void DialogsTest::escapeDoesNotClose() {
+    QFETCH(QString, kind);
+    auto dialog = makeDialog(kind);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+    QVERIFY(dialog->isVisible());
+    // The close box still closes it.
+    QVERIFY(dialog->close());
+    QVERIFY(!dialog->isVisible());
+}
+
+void DialogsTest::textBoxesWrapAndScrollOnlyVertically_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("rules") << "regles" << false;
+    QTest::newRow("game help") << "lejeu" << true;
+}
+
+void DialogsTest::textBoxesWrapAndScrollOnlyVertically() {
+    QFETCH(QString, kind);
+    QFETCH(bool, readOnly);
+    auto dialog = makeDialog(kind);
+    auto* memo = dialog->findChild<QPlainTextEdit*>("Memo1");
+    QCOMPARE(memo->isReadOnly(), readOnly);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // The text is longer than the box: the scroll bar has somewhere to go.
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QVERIFY(memo->verticalScrollBar()->maximum() > 0);
+
+    // OK comes first in the tab order, the text box next, and Tab leaves the
+    // text box instead of typing into it.
+    auto* ok = dialog->findChild<QPushButton*>("OKBtn");
+    QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(ok));
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(memo));
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(ok));
+}
+
+void DialogsTest::enterInsideATextBoxDoesNotClose_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("linesAfterEnter");
+    QTest::newRow("rules: a line break") << "regles" << 23;
+    QTest::newRow("game help: nothing") << "lejeu" << 38;
+}
+
+void DialogsTest::enterInsideATextBoxDoesNotClose() {
+    QFETCH(QString, kind);
+    QFETCH(int, linesAfterEnter);
+    auto dialog = makeDialog(kind);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto* memo = dialog->findChild<QPlainTextEdit*>("Memo1");
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(memoLines(dialog.get()).size(), linesAfterEnter);
+}
+
+void DialogsTest::rulesTextLineForLine() {
+    const QStringList expected = {
+        "TREZELLE : REGLES DU JEU",
+        "-------------------------------------------------",
+        "Il faut faire des paires de cartes dont la somme fait 13 (ex : ",
+        "As & Dame, 6 & 7, 4 & 9, ...). Le roi ne va pas en paire. ",
+        "Quand une paire est formée, chaque carte est retirée du ",
+        "jeu. ",
+        "",
+        "Il y a 2 zones dans le jeux : ",
+        "- La première est une pyramide de 6 lignes où chaque ",
+        "carte n'est utilisable que si aucune autre ne la recouvre.",
+        "- La deuxième est une pioche : les cartes tirées dans la ",
+        "pioche sont alignées horizontalement et les cartes ",
+        "utilisables sont la première et le dernière carte de la ",
+        "rangée. La derniére carte de la rangée peut également ",
+        "être mis en paire avec l'avant-dernière.",
+        "",
+        "La partie est gagnée lorsque toutes les cartes sont en ",
+        "paire.",
+        "",
+        "Et... Soyez rapides",
+        " ",
+        "                                                                                Oxbel",
+    };
+    QCOMPARE(expected[1].size(), 49);
+    QCOMPARE(expected[21].indexOf("Oxbel"), 80);
+
+    TReglesDlg dialog(nullptr);
+    const QStringList lines = memoLines(&dialog);
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(lines[i], expected[i]);
+}
+
+void DialogsTest::gameHelpTextHasFourBlocksAndTheCommands() {
+    TLeJeuDlg dialog(nullptr);
+    const QStringList lines = memoLines(&dialog);
+    QCOMPARE(lines.size(), 38);
+    // line(n) counts from 1, as the help is read.
+    auto line = [&](int n) { return lines[n - 1]; };
+
+    // Two empty lines between blocks, and no other empty lines than these and
+    // the ones each block has by design.
+    for (int n = 1; n <= 38; ++n) {
+        const bool empty = QList<int>{2, 7, 8, 16, 17, 19, 22, 25, 27, 30, 32, 33, 37}.contains(n);
+        QVERIFY2(line(n).isEmpty() == empty, qPrintable(QString("line %1").arg(n)));
+    }
+
+    // Block 1: a warning in capitals.
+    for (int n : {1, 3, 4, 5, 6})
+        QCOMPARE(line(n), line(n).toUpper());
+
+    // Block 2: two lines of text, then a list of five.
+    for (int n = 9; n <= 15; ++n)
+        QCOMPARE(line(n).startsWith("- "), n >= 11);
+
+    // Block 3: the commands, exactly.
+    const QStringList commands = {
+        "LE JEU :",
+        "",
+        "NOUVEAU F2 : Commence une nouvelle partie (équivaut a ",
+        "un click sur les 3 petites cartes);",
+        "",
+        "ANNULER : Annule dernier coup (équivaut a un click sur la ",
+        "flèche bleue).",
+        "",
+        "MEILLEURS TEMPS : affiche les meilleurs temps réalisés.",
+        "",
+        "QUITTER : Commence une nouvelle partie. NON, je ",
+        "déconne...",
+        "",
+        "AIDE : Vous êtes en plein dedans.",
+    };
+    for (int i = 0; i < commands.size(); ++i)
+        QCOMPARE(line(18 + i), commands[i]);
+
+    // Block 4: a line of 63 asterisks with a word in it near its end, and the
+    // signature.
+    QCOMPARE(line(34).size(), 63);
+    QVERIFY(line(34).startsWith(QString(40, '*')));
+    QVERIFY(line(34).endsWith('*'));
+    QVERIFY(line(34).count('*') < 63);
+    QCOMPARE(line(38), QString(77, ' ') + "Oxbel");
+}
+
+void DialogsTest::rulesTypedTextIsGoneAtNextOpening() {
+    QString original;
+    {
+        TReglesDlg first(nullptr);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowActive(&first));
+        original = first.Memo1->toPlainText();
+        first.Memo1->setFocus();
+        QTest::keyClicks(first.Memo1, "Bonjour");
+        QVERIFY(first.Memo1->toPlainText().contains("Bonjour"));
+        QTest::keyClick(first.OKBtn, Qt::Key_Return);
+        QVERIFY(!first.isVisible());
+    }
+    TReglesDlg second(nullptr);
+    QCOMPARE(second.Memo1->toPlainText(), original);
+}
+
+void DialogsTest::aboutLabelsAreSilverOnBlackWithTheirFonts() {
+    TAProposDlg dialog(nullptr);
+    QCOMPARE(dialog.Panel1->palette().color(QPalette::Window), QColor(Qt::black));
+    QVERIFY(dialog.Panel1->autoFillBackground());
+    QCOMPARE(dialog.Image1->pixmap().size(), QSize(200, 100));
+
+    struct Expected {
+        QLabel* label;
+        const char* caption;
+        QPoint place;
+        int pixelSize;
+        bool underline;
+        bool wrapped;
+    };
+    const Expected labels[] = {
+        {dialog.Label1, "Trézelle", {208, 8}, 13, true, false},
+        {dialog.Label2, "Par Oxbel", {208, 32}, 13, false, false},
+        {dialog.Label3, "Compilé le 22/9/99", {208, 72}, 13, false, true},
+        {dialog.Label4,
+         "Ce Programme est compatible an2000, Mais malheureusement quelques problèmes peuvent "
+         "survenir au 01/01/10.000.",
+         {8, 104},
+         11,
+         false,
+         true},
+        {dialog.Label5,
+         "Pour plus de renseignements, consultez AIDE/LE JEU...",
+         {8, 152},
+         11,
+         false,
+         false},
+    };
+    for (const Expected& e : labels) {
+        QCOMPARE(e.label->parentWidget(), static_cast<QWidget*>(dialog.Panel1));
+        QCOMPARE(e.label->text(), QString(e.caption));
+        QCOMPARE(e.label->pos(), e.place);
+        QCOMPARE(e.label->font().pixelSize(), e.pixelSize);
+        QCOMPARE(e.label->font().underline(), e.underline);
+        QCOMPARE(e.label->wordWrap(), e.wrapped);
+        QCOMPARE(e.label->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+    }
+    // The wrapped labels keep their designed widths.
+    QCOMPARE(dialog.Label3->width(), 64);
+    QCOMPARE(dialog.Label4->width(), 225);
+}
+
+QTEST_MAIN(DialogsTest)
+#include "test_dialogs.moc"
