@@ -1,0 +1,187 @@
+#include "tablepainter.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "besttable.h"
+
+namespace {
+
+QImage LoadSheet(const char* path) {
+    QImage sheet(QString::fromLatin1(path));
+    return sheet.convertToFormat(QImage::Format_RGB32);
+}
+
+// Pip rectangles on a face, by their left and top edge; each is 13 × 13.
+struct Pip {
+    int x, y;
+};
+constexpr Pip TopLeft{17, 2}, TopRight{45, 2}, BottomLeft{17, 65}, BottomRight{45, 65};
+constexpr Pip UpperLeft{17, 23}, UpperRight{45, 23}, LowerLeft{17, 44}, LowerRight{45, 44};
+constexpr Pip Centre{31, 34}, TopCentre{31, 13}, BottomCentre{31, 54};
+
+} // namespace
+
+TablePainter::TablePainter()
+    : B_back(LoadSheet(":/art/B_back.png")), B_vierge(LoadSheet(":/art/B_vierge.png")),
+      B_fam(LoadSheet(":/art/B_fam.png")), B_nom(LoadSheet(":/art/B_nom.png")),
+      B_habit(LoadSheet(":/art/B_habit.png")), ImageLst(LoadSheet(":/art/ImageLst.png")),
+      table_(Width, Height, QImage::Format_RGB32), windowSize_([] { return QSize(640, 480); }) {
+    table_.fill(TableGreen);
+}
+
+QFont TablePainter::TableFont(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+void TablePainter::FillTable() {
+    table_.fill(TableGreen);
+}
+
+void TablePainter::Copy(const QImage& sheet, int sx, int sy, int w, int h, int dx, int dy) {
+    // Clip to the table; the last row slot runs three columns past its edge.
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
+    w = std::min({w, Width - dx, sheet.width() - sx});
+    h = std::min({h, Height - dy, sheet.height() - sy});
+    if (w <= 0 || h <= 0 || sx < 0 || sy < 0)
+        return;
+    const auto bytes = static_cast<std::size_t>(w) * sizeof(QRgb);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(reinterpret_cast<QRgb*>(table_.scanLine(dy + row)) + dx,
+                    reinterpret_cast<const QRgb*>(sheet.constScanLine(sy + row)) + sx, bytes);
+}
+
+void TablePainter::drawcarte(int x, int y, CardNumber c) {
+    if (c == 0) {
+        Copy(B_back, 0, 0, CardWidth, CardHeight, x, y);
+        return;
+    }
+    const int rank = RankOf(c);
+    const int suit = SuitOf(c);
+    const int glyphRow = suit <= 2 ? 0 : 1; // red glyphs for diamonds and hearts
+    Copy(B_vierge, 0, 0, CardWidth, CardHeight, x, y);
+
+    const int pipX = 13 * (suit - 1);
+    auto pip = [&](Pip p) { Copy(B_fam, pipX, 0, 13, 13, x + p.x, y + p.y); };
+    if (rank >= 2 && rank <= 10) {
+        if (rank >= 4) {
+            pip(TopLeft);
+            pip(TopRight);
+            pip(BottomLeft);
+            pip(BottomRight);
+        }
+        if (rank >= 8) {
+            pip(UpperLeft);
+            pip(UpperRight);
+            pip(LowerLeft);
+            pip(LowerRight);
+        }
+        if (rank % 2 == 1)
+            pip(Centre);
+        if (rank == 2 || rank == 3 || rank == 6 || rank == 7 || rank == 10) {
+            pip(TopCentre);
+            pip(BottomCentre);
+        }
+    } else {
+        // Aces take the picture row 3; Jacks, Queens and Kings rows 0..2.
+        const int pictureRow = rank == 1 ? 3 : rank - 11;
+        Copy(B_habit, 60 * suit - 58, 50 * pictureRow, 56, 50, x + 2, y + 29);
+    }
+    Copy(B_nom, 16 * (rank - 1), 16 * glyphRow, 15, 15, x + 2, y + 2);
+    Copy(B_fam, pipX, 0, 13, 13, x + 3, y + 18);
+}
+
+void TablePainter::HighlightPlace(const CardPlace& place) {
+    const QRect r = QRect(QPoint(place.Left, place.Top), QPoint(place.Right - 1, place.Bottom - 1))
+                        .intersected(table_.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(table_.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            line[x] ^= 0x00FFFFFF; // each component v becomes 255 - v
+    }
+}
+
+void TablePainter::FillGreen(int left, int top, int right, int bottom) {
+    const QRect r =
+        QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(table_.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(table_.scanLine(y));
+        std::fill(line + r.left(), line + r.right() + 1, TableGreen);
+    }
+}
+
+void TablePainter::ErasePlace(const CardPlace& place) {
+    FillGreen(place.Left, place.Top, place.Right, place.Bottom);
+}
+
+void TablePainter::MarkDiscard(int dx, int dy) {
+    Copy(B_back, 0, 0, CardWidth, CardHeight, 450 + dx, 5 + dy);
+}
+
+void TablePainter::ClearDiscardPile() {
+    FillGreen(450, 5, 550, 120);
+}
+
+void TablePainter::DrawStockPile() {
+    Copy(B_back, 0, 0, CardWidth, CardHeight, 8, 345);
+    Copy(B_back, 0, 0, CardWidth, CardHeight, 10, 347);
+}
+
+void TablePainter::EraseStockPile() {
+    FillGreen(8, 345, 70, 427);
+}
+
+void TablePainter::ClearRowArea() {
+    // To the window's width - 1 and height - 1, whatever the table's size.
+    const QSize window = windowSize_();
+    FillGreen(75, 347, window.width() - 1, window.height() - 1);
+}
+
+void TablePainter::ClearClock() {
+    FillGreen(185, 20, 240, 40);
+}
+
+void TablePainter::WriteText(int x, int y, std::string_view text, int pixelSize) {
+    // Text goes on an opaque ground of the table green, so a new text covers
+    // an old one as far as it reaches.
+    QPainter painter(&table_);
+    const QFont font = TableFont(pixelSize);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(QColor::fromRgb(TableGreen));
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QFontMetrics metrics(font);
+    painter.drawText(QPoint(x, y + metrics.ascent()), s);
+}
+
+void TablePainter::ShowStockCount(std::string_view text) {
+    WriteText(10, 326, text, 11);
+}
+
+void TablePainter::WriteCaption(int x, int y, std::string_view text) {
+    WriteText(x, y, text, 11);
+}
+
+void TablePainter::ShowClock(std::uint16_t seconds) {
+    WriteText(185, 20, FormatTime(seconds), 20);
+}
+
+void TablePainter::DrawIcon(int index, int x, int y) {
+    Copy(ImageLst, 85 * index, 0, 85, 60, x, y);
+}

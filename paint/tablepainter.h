@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <functional>
+
+#include "tableview.h"
+
+// The table picture and every painting step of the game, on a 633 × 433
+// 32-bit image. Cards are composed from the art sheets at every draw, with
+// opaque one-to-one copies; nothing is cached.
+//
+// The window-side steps of TableView (the clock timer, closing, the dialog)
+// are left to the window.
+class TablePainter : public TableView {
+  public:
+    static constexpr int Width = 633;
+    static constexpr int Height = 433;
+
+    TablePainter();
+
+    QImage& Image() { return table_; }
+    const QImage& Image() const { return table_; }
+
+    // The main window's outer size, which bounds the row area that
+    // ClearRowArea clears.
+    void SetWindowSizeSource(std::function<QSize()> source) { windowSize_ = std::move(source); }
+
+    // Fills the whole table with green, as the window does once at start-up.
+    void FillTable();
+
+    void drawcarte(int x, int y, CardNumber c) override;
+    void HighlightPlace(const CardPlace& place) override;
+    void ErasePlace(const CardPlace& place) override;
+    void MarkDiscard(int dx, int dy) override;
+    void ClearDiscardPile() override;
+    void DrawStockPile() override;
+    void EraseStockPile() override;
+    void ShowStockCount(std::string_view text) override;
+    void ClearRowArea() override;
+    void ClearClock() override;
+    void ShowClock(std::uint16_t seconds) override;
+    void DrawIcon(int index, int x, int y) override;
+    void WriteCaption(int x, int y, std::string_view text) override;
+    void FillGreen(int left, int top, int right, int bottom) override;
+
+    // The art sheets, as the window's hidden bitmap holders carried them.
+    const QImage B_back, B_vierge, B_fam, B_nom, B_habit, ImageLst;
+
+    // The table font: 8 points (11 px), and the clock's 15 points (20 px).
+    static QFont TableFont(int pixelSize);
+
+  private:
+    // Opaque copy of the rectangle (sx, sy, w, h) of `sheet` to (dx, dy) of the
+    // table, clipped to the table.
+    void Copy(const QImage& sheet, int sx, int sy, int w, int h, int dx, int dy);
+    void WriteText(int x, int y, std::string_view text, int pixelSize);
+
+    QImage table_;
+    std::function<QSize()> windowSize_;
+};
+
+// The table green, clGreen.
+inline constexpr QRgb TableGreen = 0xFF008000;

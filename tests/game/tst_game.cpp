@@ -1,0 +1,1057 @@
+// The rules core on its own: decoding cards, the stock, the table state, the
+// deal, draws, selections and pairs, removal, undo, the toolbar hover and the
+// clock. Tables are set up from their text form; paint steps are recorded.
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+#include "fixture.h"
+
+namespace {
+
+// Counts the numbers it hands out, and can be biased on purpose.
+class CountingRandom : public RandomSource {
+  public:
+    explicit CountingRandom(std::function<unsigned(unsigned)> next) : next_(std::move(next)) {}
+    void Reseed() override {}
+    unsigned Below(unsigned n) override {
+        ++calls;
+        return next_(n);
+    }
+    long calls = 0;
+
+  private:
+    std::function<unsigned(unsigned)> next_;
+};
+
+// Pearson's chi-square of `picks` draws from a game whose stock holds the
+// cards not in `dealt`, against a uniform choice among them.
+double StockPickChiSquare(std::unique_ptr<RandomSource> random, const std::vector<int>& dealt,
+                          int picks, bool& onlyStockCards) {
+    NullTableView view;
+    Game game(view, std::move(random));
+    for (int c : dealt)
+        game.Dealt[c] = 1;
+    std::array<int, DeckSize + 1> hits{};
+    onlyStockCards = true;
+    for (int i = 0; i < picks; ++i) {
+        const int c = game.PickUndealtCard();
+        onlyStockCards = onlyStockCards && c >= 1 && c <= DeckSize && game.Dealt[c] == 0;
+        ++hits[c];
+    }
+    const double expected = double(picks) / (DeckSize - static_cast<int>(dealt.size()));
+    double chi = 0;
+    for (int c = 1; c <= DeckSize; ++c)
+        if (game.Dealt[c] == 0)
+            chi += (hits[c] - expected) * (hits[c] - expected) / expected;
+    return chi;
+}
+
+} // namespace
+
+class TestGame : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // ---- Cards and the stock ----
+    void decodesCardNumbers_data();
+    void decodesCardNumbers();
+    void pairsMakeThirteen_data();
+    void pairsMakeThirteen();
+    void pickIsUniformOverTheStock();
+    void pickWithLimitFailsOnEmptyStockAfterExactlyTheLimit();
+
+    // ---- Table state ----
+    void buildPlayable_data();
+    void buildPlayable();
+    void recomputeRowEnds_data();
+    void recomputeRowEnds();
+    void invariantCheckNamesTheBrokenInvariant_data();
+    void invariantCheckNamesTheBrokenInvariant();
+    void textFormRoundTrips();
+
+    // ---- Deal ----
+    void dealResetsTheGameAndPaintsInOrder();
+    void dealIsReproducibleFromASeed();
+    void repaintAfterDealRedrawsTheSameCards();
+    void dealLeavesHoverFlagsAndToolbarAlone();
+
+    // ---- Drawing from the stock ----
+    void firstAndSecondDraw();
+    void thirtyFirstDrawEmptiesTheStock();
+    void drawGoesAfterTheRowsLastCard_data();
+    void drawGoesAfterTheRowsLastCard();
+    void drawDropsTheSelectionEvenWhenRefused();
+    void drawAfterUndoneDrawReturnsThatCard();
+
+    // ---- Selecting and pairing ----
+    void pairFromPyramidUncoversFaceDownThenFaceUp();
+    void rowRule_data();
+    void rowRule();
+    void loneKing_data();
+    void loneKing();
+    void mismatchAndRepeatedPressDeselect();
+    void kingAsSecondCardCancelsBoth();
+    void sharedColumnSelectsBothRowEntries();
+    void sharedColumnWithOneSelectedKeepsTheFirstHit();
+    void pressesOutsideCardsAndHotSpots();
+    void winRanksOnceAndShowsTheTableAfterwards();
+
+    // ---- Undo and removal ----
+    void undoRightAfterDealChangesNothing();
+    void undoRestoresPairAndKingOnce();
+    void undoWithSelection();
+    void threeDrawsThenThreeUndos();
+    void restoredRowCardGetsItsWholeWidthBack();
+    void undoDrawWithEmptyRowTakesNothingBack();
+    void undoAfterLastDrawShowsTheStockPileAgain();
+    void undoOfTheWinningRemoval();
+    void removeCard();
+
+    // ---- Toolbar hover and clock ----
+    void hover_data();
+    void hover();
+    void clockTicksAndWraps();
+    void clockSwitching();
+};
+
+// ---- Cards and the stock ------------------------------------------------------
+
+void TestGame::decodesCardNumbers_data() {
+    QTest::addColumn<int>("card");
+    QTest::addColumn<int>("suit");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<int>("pairValue");
+    QTest::newRow("ace of diamonds") << 1 << 1 << 1 << 1;
+    QTest::newRow("king of diamonds") << 13 << 1 << 13 << 0;
+    QTest::newRow("ace of hearts") << 14 << 2 << 1 << 1;
+    QTest::newRow("king of hearts") << 26 << 2 << 13 << 0;
+    QTest::newRow("ace of spades") << 27 << 3 << 1 << 1;
+    QTest::newRow("queen of spades") << 38 << 3 << 12 << 12;
+    QTest::newRow("king of spades") << 39 << 3 << 13 << 0;
+    QTest::newRow("ace of clubs") << 40 << 4 << 1 << 1;
+    QTest::newRow("king of clubs") << 52 << 4 << 13 << 0;
+}
+
+void TestGame::decodesCardNumbers() {
+    QFETCH(int, card);
+    QFETCH(int, suit);
+    QFETCH(int, rank);
+    QFETCH(int, pairValue);
+    QCOMPARE(SuitOf(card), suit);
+    QCOMPARE(RankOf(card), rank);
+    QCOMPARE(PairValue(card), pairValue);
+    QCOMPARE(int(CardFromName(CardName(card))), card);
+}
+
+void TestGame::pairsMakeThirteen_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<bool>("pairs");
+    QTest::newRow("ace of diamonds, queen of hearts") << 1 << 25 << true;
+    QTest::newRow("2 and jack") << 2 << 50 << true;
+    QTest::newRow("3 and 10") << 29 << 10 << true;
+    QTest::newRow("4 and 9") << 17 << 48 << true;
+    QTest::newRow("5 and 8") << 5 << 34 << true;
+    QTest::newRow("6 and 7") << 45 << 20 << true;
+    QTest::newRow("two 7s") << 7 << 20 << false;
+    QTest::newRow("king and king") << 13 << 26 << false;
+    QTest::newRow("king and nothing") << 39 << 0 << false;
+    QTest::newRow("ace and king") << 1 << 52 << false;
+}
+
+void TestGame::pairsMakeThirteen() {
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(bool, pairs);
+    QCOMPARE(Pairs(a, b), pairs);
+    QCOMPARE(Pairs(b, a), pairs);
+}
+
+void TestGame::pickIsUniformOverTheStock() {
+    // 21 cards out of the stock, among them some low and some high numbers.
+    const std::vector<int> dealt = {1,  2,  3,  5,  8,  13, 14, 17, 20, 21, 26,
+                                    27, 30, 33, 34, 39, 40, 41, 44, 46, 47};
+    const int picks = 31000;
+    // Chi-square with 30 degrees of freedom exceeds 59.7 with probability 0.001.
+    const double bound = 59.7;
+    bool onlyStock = false;
+
+    const double fair =
+        StockPickChiSquare(std::make_unique<ClockSeededRandom>(20261215), dealt, picks, onlyStock);
+    QVERIFY(onlyStock);
+    QVERIFY2(fair < bound, qPrintable(QString::number(fair)));
+
+    // The same bound rejects biased picks: one that takes a byte modulo 52
+    // (48..51 come up less often), and one that favours the lowest free card.
+    std::mt19937 bytes(7);
+    const double modulo = StockPickChiSquare(
+        std::make_unique<CountingRandom>([&](unsigned n) { return (bytes() & 0xFF) % n; }), dealt,
+        picks, onlyStock);
+    QVERIFY2(modulo > bound, qPrintable(QString::number(modulo)));
+    std::mt19937 coin(9);
+    const double lowest = StockPickChiSquare(std::make_unique<CountingRandom>([&](unsigned n) {
+                                                 return coin() % 4 == 0 ? 3u : coin() % n;
+                                             }),
+                                             dealt, picks, onlyStock);
+    QVERIFY2(lowest > bound, qPrintable(QString::number(lowest)));
+}
+
+void TestGame::pickWithLimitFailsOnEmptyStockAfterExactlyTheLimit() {
+    NullTableView view;
+    auto counting = std::make_unique<CountingRandom>([](unsigned n) { return 17 % n; });
+    CountingRandom* random = counting.get();
+    Game game(view, std::move(counting));
+    game.Dealt.fill(1);
+    game.Dealt[0] = 0;
+    const auto before = game.Dealt;
+    QCOMPARE(int(game.PickUndealtCard(100000)), 0);
+    QCOMPARE(random->calls, 100000L);
+    QCOMPARE(game.Dealt, before);
+
+    // With a card left, the same limit finds it.
+    game.Dealt[18] = 0;
+    random->calls = 0;
+    QCOMPARE(int(game.PickUndealtCard(100000)), 18);
+    QCOMPARE(random->calls, 1L);
+}
+
+// ---- Table state --------------------------------------------------------------
+
+void TestGame::buildPlayable_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("playable");
+    const QString full = FullPyramid;
+    QTest::newRow("after a deal")
+        << full + "stock: rest"
+        << "3H@60-120 4H@140-200 5H@220-280 6H@300-360 7H@380-440 8H@460-520 - - -";
+    QTest::newRow("row-6 cards of columns 1 and 3 gone")
+        << "1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD KD AH 2H\n"
+           "6: -- -- 5H 6H 7H 8H\nremoved: 3H 4H"
+        << "JD@100-160 5H@220-280 6H@300-360 7H@380-440 8H@460-520 - - - -";
+    QTest::newRow("only column 1 of row 6 gone")
+        << "1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD KD AH 2H\n"
+           "6: -- 4H 5H 6H 7H 8H\nremoved: 3H"
+        << "4H@140-200 5H@220-280 6H@300-360 7H@380-440 8H@460-520 - - - -";
+    QTest::newRow("one row card in slot 4")
+        << full + "row@4: 9C\nremoved: 9S TS JS"
+        << "3H@60-120 4H@140-200 5H@220-280 6H@300-360 7H@380-440 8H@460-520 9C@144-204 - -";
+    QTest::newRow("row in slots 4 and 5")
+        << full + "row@4: 9C TC\nremoved: 9S TS JS"
+        << "3H@60-120 4H@140-200 5H@220-280 6H@300-360 7H@380-440 8H@460-520 9C@144-160 - "
+           "TC@160-220";
+    QTest::newRow("row in slots 4 to 7")
+        << full + "row@4: 9C TC JC QC\nremoved: 9S TS JS"
+        << "3H@60-120 4H@140-200 5H@220-280 6H@300-360 7H@380-440 8H@460-520 9C@144-160 "
+           "JC@176-192 QC@192-252";
+}
+
+void TestGame::buildPlayable() {
+    QFETCH(QString, table);
+    QFETCH(QString, playable);
+    Table t;
+    t.setUp(table.toUtf8().constData());
+    QCOMPARE(QString::fromStdString(PlayableText(t.game)), playable);
+    // The row slots keep their whole cards; only the copies are narrowed.
+    for (int k = 1; k <= LastRowSlot; ++k)
+        if (t.game.DrawRow[k].Card != 0)
+            QCOMPARE(t.game.DrawRow[k].Right - t.game.DrawRow[k].Left, CardWidth);
+}
+
+void TestGame::recomputeRowEnds_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("slots 5 to 9") << 5 << 9 << 5 << 9;
+    QTest::newRow("slot 31 alone") << 31 << 31 << 31 << 31;
+    QTest::newRow("slot 1 alone") << 1 << 1 << 1 << 1;
+    QTest::newRow("empty row") << 0 << -1 << 0 << 0;
+}
+
+void TestGame::recomputeRowEnds() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    NullTableView view;
+    Game game(view);
+    game.RowFirst = game.RowLast = 7; // stale ends
+    for (int k = from; k <= to; ++k)
+        game.DrawRow[k] = RowSlotPlace(k, static_cast<CardNumber>(k));
+    game.RecomputeRowEnds();
+    QCOMPARE(int(game.RowFirst), first);
+    QCOMPARE(int(game.RowLast), last);
+}
+
+void TestGame::invariantCheckNamesTheBrokenInvariant_data() {
+    QTest::addColumn<int>("breakage");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("card outside the deal cells") << 1 << "invariant 1";
+    QTest::newRow("card in row slot 32") << 2 << "invariant 1";
+    QTest::newRow("card below an empty cell") << 3 << "invariant 2";
+    QTest::newRow("seven exposed cards") << 4 << "invariant 3";
+    QTest::newRow("broken row") << 5 << "invariant 4";
+    QTest::newRow("row end beyond the draws") << 6 << "invariant 5";
+    QTest::newRow("three selections") << 7 << "invariant 6";
+    QTest::newRow("miscounted removals") << 8 << "invariant 7";
+    QTest::newRow("card on the table twice") << 9 << "invariant 7";
+    QTest::newRow("table card still in the stock") << 10 << "invariant 7";
+}
+
+void TestGame::invariantCheckNamesTheBrokenInvariant() {
+    QFETCH(int, breakage);
+    QFETCH(QString, named);
+    Table t;
+    t.setUp((std::string(FullPyramid) + "row@2: 9C TC JC\nremoved: 9S TS JS QS").c_str());
+    QCOMPARE(t.sound(), std::string());
+    Game& g = t.game;
+    switch (breakage) {
+    case 1:
+        g.Pyramid[0][3].Card = 40;
+        break;
+    case 2:
+        g.DrawRow[32] = RowSlotPlace(32, 41);
+        break;
+    case 3:
+        g.Pyramid[2][5].Card = 0;
+        ++g.RemovedCount;
+        break;
+    case 4:
+        for (int row = 2; row <= 5; ++row)
+            for (int column = 1; column <= 11; ++column)
+                g.Pyramid[column][row].Card = 0;
+        break;
+    case 5:
+        g.DrawRow[3] = EmptyPlace;
+        break;
+    case 6:
+        g.DrawnCount = 3;
+        break;
+    case 7:
+        g.SelCount = 3;
+        break;
+    case 8:
+        ++g.RemovedCount;
+        break;
+    case 9:
+        g.DrawRow[3].Card = g.Pyramid[6][1].Card;
+        break;
+    case 10:
+        g.Dealt[g.Pyramid[1][6].Card] = 0;
+        break;
+    }
+    const std::string result = t.sound();
+    QVERIFY2(QString::fromStdString(result).startsWith(named + ":"), result.c_str());
+}
+
+void TestGame::textFormRoundTrips() {
+    Table t(42);
+    t.game.Donne();
+    for (int i = 0; i < 5; ++i)
+        t.game.B_backClick();
+    const std::string text = t.text();
+    Table copy;
+    copy.setUp(text.c_str());
+    QCOMPARE(copy.text(), text);
+    QCOMPARE(PlayableText(copy.game), PlayableText(t.game));
+}
+
+// ---- Deal ---------------------------------------------------------------------
+
+void TestGame::dealResetsTheGameAndPaintsInOrder() {
+    Table t;
+    // A game under way: a draw, a selection, a removal to undo, the clock running.
+    t.game.Donne();
+    t.game.B_backClick();
+    t.pressSlot(1);
+    t.game.Seconds = 77;
+    t.game.PendingCard = 0;
+    QVERIFY(t.view.clockRunning);
+    t.view.clear();
+
+    t.game.Donne();
+    const Game& g = t.game;
+    QCOMPARE(t.sound(), std::string());
+    QCOMPARE(int(g.SelCount), 0);
+    QCOMPARE(int(g.RowFirst) + g.RowLast + g.DrawnCount + g.RemovedCount + g.PendingCard, 0);
+    QCOMPARE(int(g.Seconds), 0);
+    QVERIFY(!g.ClockOn);
+    QVERIFY(!t.view.clockRunning);
+    QCOMPARE(g.Undo1, EmptyPlace);
+    QCOMPARE(g.Undo2, EmptyPlace);
+    QCOMPARE(g.StockCount(), 31);
+    for (int a = 1; a <= 6; ++a)
+        QCOMPARE(g.Playable[a], g.Pyramid[2 * a - 1][6]);
+    for (int e = 7; e <= 9; ++e)
+        QCOMPARE(g.Playable[e], EmptyPlace);
+
+    const std::vector<std::string> fixed = {"ClearClock", "ClearRowArea", "ClearDiscardPile",
+                                            "ShowStockCount '31 cartes'", "DrawStockPile"};
+    QCOMPARE(std::vector<std::string>(t.view.steps.begin(), t.view.steps.begin() + 5), fixed);
+    QCOMPARE(t.view.steps.size(), std::size_t(5 + 21));
+    std::size_t step = 5;
+    for (int row = 1; row <= 6; ++row)
+        for (int a = 1; a <= row; ++a) {
+            const CardPlace& cell = g.Pyramid[2 * a - row + 5][row];
+            QCOMPARE(int(cell.Left), 80 * a - 40 * row + 220);
+            QCOMPARE(int(cell.Top), 50 * row - 45);
+            QCOMPARE(int(cell.Slot), 0);
+            const std::string expected = "drawcarte " + std::to_string(cell.Left) + " " +
+                                         std::to_string(cell.Top) + " " +
+                                         (row == 6 ? CardName(cell.Card) : "back");
+            QCOMPARE(t.view.steps[step++], expected);
+        }
+}
+
+void TestGame::dealIsReproducibleFromASeed() {
+    Table a(5), b(5), c(6);
+    a.game.Donne();
+    b.game.Donne();
+    c.game.Donne();
+    QCOMPARE(a.text(), b.text());
+    QVERIFY(a.text() != c.text());
+    // A second deal is a different game.
+    const std::string first = a.text();
+    a.game.Donne();
+    QVERIFY(a.text() != first);
+}
+
+void TestGame::repaintAfterDealRedrawsTheSameCards() {
+    Table t;
+    t.game.Donne();
+    std::vector<std::string> dealt(t.view.steps.begin() + 5, t.view.steps.end());
+    t.view.clear();
+    t.game.RepaintTable();
+    dealt.push_back("ClearRowArea");
+    QCOMPARE(t.view.steps, dealt);
+}
+
+void TestGame::dealLeavesHoverFlagsAndToolbarAlone() {
+    Table t;
+    t.game.ImageMouseMove(40, 30);  // onto the new-deal icon
+    t.game.ImageMouseMove(120, 30); // onto the undo icon
+    t.game.HoverQuit = true;
+    t.view.clear();
+    t.game.Donne();
+    QVERIFY(!t.game.HoverDeal);
+    QVERIFY(t.game.HoverUndo);
+    QVERIFY(t.game.HoverQuit);
+    QCOMPARE(t.view.count("DrawIcon"), 0);
+    QCOMPARE(t.view.count("FillGreen"), 0);
+}
+
+// ---- Drawing from the stock -----------------------------------------------------
+
+void TestGame::firstAndSecondDraw() {
+    Table t;
+    t.game.Donne();
+    t.view.clear();
+    t.pressStock();
+    const Game& g = t.game;
+    QCOMPARE(int(g.RowFirst), 1);
+    QCOMPARE(int(g.RowLast), 1);
+    QCOMPARE(int(g.DrawnCount), 1);
+    QCOMPARE(g.StockCount(), 30);
+    const CardNumber first = g.DrawRow[1].Card;
+    QCOMPARE(g.DrawRow[1], RowSlotPlace(1, first));
+    QCOMPARE(g.Playable[7], g.DrawRow[1]);
+    QCOMPARE(t.view.count("ShowStockCount '30 cartes  '"), 1);
+    QCOMPARE(t.view.count("drawcarte 96 347 " + CardName(first)), 1);
+    QCOMPARE(t.view.count("EraseStockPile"), 0);
+    QCOMPARE(g.Undo1.Column + g.Undo1.Slot, 0);
+
+    t.pressStock();
+    QCOMPARE(int(g.DrawRow[2].Left), 112);
+    QCOMPARE(int(g.Playable[7].Left), 96);
+    QCOMPARE(int(g.Playable[7].Right), 112);
+    QCOMPARE(g.Playable[9], g.DrawRow[2]);
+    QCOMPARE(g.Playable[8], EmptyPlace);
+    QCOMPARE(t.sound(), std::string());
+}
+
+void TestGame::thirtyFirstDrawEmptiesTheStock() {
+    Table t;
+    t.game.Donne();
+    for (int i = 0; i < 30; ++i)
+        t.pressStock();
+    t.view.clear();
+    t.pressStock();
+    QCOMPARE(int(t.game.DrawnCount), 31);
+    QCOMPARE(int(t.game.RowLast), 31);
+    QCOMPARE(t.game.StockCount(), 0);
+    QCOMPARE(t.view.count("EraseStockPile"), 1);
+    QCOMPARE(t.view.steps.back(), std::string("ShowStockCount '0 cartes  '"));
+    QCOMPARE(t.sound(), std::string());
+
+    const std::string before = t.text();
+    t.view.clear();
+    t.pressStock();
+    QCOMPARE(t.text(), before);
+    QCOMPARE(t.view.count("ShowStockCount"), 0);
+    QCOMPARE(t.view.count("drawcarte 576 347"), 1); // only the repaint
+}
+
+void TestGame::drawGoesAfterTheRowsLastCard_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("first");
+    QTest::newRow("front of the row played")
+        << QString(FullPyramid) + "row@4: 9C TC JC\nremoved: 9S TS JS" << 7 << 4;
+    QTest::newRow("row emptied") << QString(FullPyramid) + "removed: 9S TS JS" << 1 << 1;
+}
+
+void TestGame::drawGoesAfterTheRowsLastCard() {
+    QFETCH(QString, table);
+    QFETCH(int, slot);
+    QFETCH(int, first);
+    Table t;
+    t.setUp(table.toUtf8().constData());
+    t.pressStock();
+    QVERIFY(t.game.DrawRow[slot].Card != 0);
+    QCOMPARE(int(t.game.RowLast), slot);
+    QCOMPARE(int(t.game.RowFirst), first);
+    QCOMPARE(t.sound(), std::string());
+}
+
+void TestGame::drawDropsTheSelectionEvenWhenRefused() {
+    Table t;
+    t.setUp((std::string(FullPyramid) + "removed: 9S TS JS").c_str());
+    t.pressCell(1, 6);
+    QCOMPARE(int(t.game.SelCount), 1);
+    t.pressStock();
+    QCOMPARE(int(t.game.SelCount), 0);
+    QCOMPARE(int(t.game.RowLast), 1);
+
+    // The stock used up: the draw is refused, the selection dropped all the same.
+    Table full;
+    full.setUp((std::string(FullPyramid) + "stock: none").c_str());
+    full.pressCell(1, 6);
+    QCOMPARE(int(full.game.SelCount), 1);
+    full.view.clear();
+    full.pressStock();
+    QCOMPARE(int(full.game.SelCount), 0);
+    QCOMPARE(int(full.game.RowLast), 0);
+    QCOMPARE(full.view.count("ClearRowArea"), 1); // the repaint that clears the highlight
+}
+
+void TestGame::drawAfterUndoneDrawReturnsThatCard() {
+    Table t;
+    t.game.Donne();
+    t.pressStock();
+    const CardNumber drawn = t.game.DrawRow[1].Card;
+    t.game.Annuler1Click();
+    QCOMPARE(int(t.game.PendingCard), int(drawn));
+    QCOMPARE(int(t.game.Dealt[drawn]), 0);
+    QCOMPARE(t.sound(), std::string());
+    t.pressStock();
+    QCOMPARE(int(t.game.DrawRow[1].Card), int(drawn));
+    QCOMPARE(int(t.game.PendingCard), 0);
+}
+
+// ---- Selecting and pairing ------------------------------------------------------
+
+void TestGame::pairFromPyramidUncoversFaceDownThenFaceUp() {
+    // JD in row 5, column 2 lies over 3H (column 1) and 4H (column 3) of row 6.
+    Table t;
+    t.setUp("1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD 5C AH 2H\n"
+            "6: 6H 4H 5H KH 7H 8H\nstock: rest");
+    const CardPlace sixOfHearts = t.game.Pyramid[1][6];
+    t.pressCell(1, 6); // 6H
+    QCOMPARE(t.view.count("HighlightPlace 60 255 120 335"), 1);
+    t.view.clear();
+    t.pressCell(9, 6); // 7H
+    QCOMPARE(int(t.game.RemovedCount), 2);
+    QCOMPARE(t.game.Undo1, sixOfHearts);
+    QCOMPARE(int(t.game.Undo2.Card), int(CardFromName("7H")));
+    QCOMPARE(t.view.count("MarkDiscard"), 2);
+    QCOMPARE(t.view.count("ErasePlace 60 255 120 335"), 1);
+    QCOMPARE(t.view.count("drawcarte 100 205 back"), 1); // still covered by 4H
+    QCOMPARE(t.sound(), std::string());
+
+    // Once 4H, the other card over JD, leaves too, JD shows face up.
+    Table u;
+    u.setUp("1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD 5C AH 2H\n"
+            "6: -- 4H 5H KH 7H 8H\nrow: 9C\nremoved: 6H 9S TS JS");
+    u.pressCell(3, 6);
+    u.view.clear();
+    u.pressSlot(1); // 4H + 9C
+    QCOMPARE(int(u.game.RemovedCount), 2 + 4);
+    QCOMPARE(u.view.count("drawcarte 100 205 JD"), 1); // face up now
+    QCOMPARE(u.view.count("drawcarte 100 205 back"), 0);
+    QCOMPARE(u.sound(), std::string());
+}
+
+void TestGame::rowRule_data() {
+    // Row 6 of the pyramid: 3H 4H 9H 6H 7H TH in columns 1, 3, 5, 7, 9, 11.
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("first"); // "slotN" or "cellC" (a row-6 column)
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("removed");
+    const QString three = "4S 9C 4C"; // 9C is the second-to-last card
+    QTest::newRow("second-to-last with last") << three << "slot2"
+                                              << "slot3" << true;
+    QTest::newRow("last with second-to-last") << three << "slot3"
+                                              << "slot2" << true;
+    QTest::newRow("second-to-last with first") << three << "slot2"
+                                               << "slot1" << false;
+    QTest::newRow("second-to-last with pyramid") << three << "slot2"
+                                                 << "cell3" << false;
+    QTest::newRow("pyramid with second-to-last") << three << "cell3"
+                                                 << "slot2" << false;
+    QTest::newRow("first with pyramid") << three << "slot1"
+                                        << "cell5" << true;
+    QTest::newRow("last with pyramid") << three << "slot3"
+                                       << "cell5" << true;
+    const QString two = "4S 9C";
+    QTest::newRow("two cards: first with last") << two << "slot1"
+                                                << "slot2" << true;
+    QTest::newRow("two cards: last with pyramid") << two << "slot2"
+                                                  << "cell3" << true;
+    QTest::newRow("two cards: first with pyramid") << two << "slot1"
+                                                   << "cell5" << true;
+}
+
+void TestGame::rowRule() {
+    QFETCH(QString, row);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, removed);
+    Table t;
+    t.setUp(("1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD KD AH 2H\n"
+             "6: 3H 4H 9H 6H 7H TH\nremoved: 9S TS JS\nrow: " +
+             row)
+                .toUtf8()
+                .constData());
+    auto pressAt = [&](const QString& where) {
+        const int n = where.mid(4).toInt();
+        if (where.startsWith("slot"))
+            t.pressSlot(n);
+        else
+            t.pressCell(n, 6);
+    };
+    pressAt(first);
+    QCOMPARE(int(t.game.SelCount), 1);
+    pressAt(second);
+    QCOMPARE(int(t.game.SelCount), 0);
+    QCOMPARE(int(t.game.RemovedCount), removed ? 5 : 3);
+    QCOMPARE(t.view.count("MarkDiscard"), removed ? 2 : 0);
+    QCOMPARE(t.sound(), std::string());
+}
+
+void TestGame::loneKing_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("press"); // "slotN" or "cell7" (KH of row 6)
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("pyramid king") << "5C 6C"
+                                  << "cell7" << true;
+    QTest::newRow("first row card") << "KC 5C 6C"
+                                    << "slot1" << true;
+    QTest::newRow("last row card") << "5C 6C KC"
+                                   << "slot3" << true;
+    QTest::newRow("only row card") << "KC"
+                                   << "slot1" << true;
+    QTest::newRow("second-to-last row card") << "5C KC 6C"
+                                             << "slot2" << false;
+}
+
+void TestGame::loneKing() {
+    QFETCH(QString, row);
+    QFETCH(QString, press);
+    QFETCH(bool, removed);
+    Table t;
+    t.setUp(("1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD KD AH 2H\n"
+             "6: 3H 4H 9H KH 7H TH\nremoved: 9S TS JS\nrow: " +
+             row)
+                .toUtf8()
+                .constData());
+    const int n = press.mid(4).toInt();
+    const CardPlace king = press.startsWith("slot") ? t.game.DrawRow[n] : t.game.Pyramid[n][6];
+    press.startsWith("slot") ? t.pressSlot(n) : t.pressCell(n, 6);
+    QCOMPARE(t.sound(), std::string());
+    if (removed) {
+        QCOMPARE(int(t.game.RemovedCount), 4);
+        QCOMPARE(int(t.game.SelCount), 0);
+        QCOMPARE(t.game.Undo1.Card, king.Card);
+        QCOMPARE(t.game.Undo1, t.game.Undo2);
+        QCOMPARE(t.view.count("MarkDiscard"), 1);
+    } else {
+        // It could leave the row only with the last card, and pairs with nothing.
+        QCOMPARE(int(t.game.RemovedCount), 3);
+        QCOMPARE(int(t.game.SelCount), 1);
+        t.pressSlot(n);
+        QCOMPARE(int(t.game.SelCount), 0);
+        QCOMPARE(int(t.game.RemovedCount), 3);
+    }
+}
+
+void TestGame::mismatchAndRepeatedPressDeselect() {
+    Table t;
+    t.setUp((std::string(FullPyramid) + "stock: rest").c_str());
+    t.pressCell(1, 6); // 3H
+    t.view.clear();
+    t.pressCell(3, 6); // 4H: 7, no pair
+    QCOMPARE(int(t.game.SelCount), 0);
+    QCOMPARE(int(t.game.RemovedCount), 0);
+    QCOMPARE(t.game.Undo1, EmptyPlace);
+    QCOMPARE(t.view.count("ClearRowArea"), 1); // the repaint that drops both highlights
+
+    t.pressCell(5, 6);
+    t.pressCell(5, 6); // the same card twice never makes 13
+    QCOMPARE(int(t.game.SelCount), 0);
+    QCOMPARE(int(t.game.RemovedCount), 0);
+}
+
+void TestGame::kingAsSecondCardCancelsBoth() {
+    Table t;
+    t.setUp("1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD KD AH 2H\n"
+            "6: 3H 4H 9H KH 7H TH\nstock: rest");
+    t.pressCell(1, 6);
+    t.pressCell(7, 6);
+    QCOMPARE(int(t.game.SelCount), 0);
+    QCOMPARE(int(t.game.RemovedCount), 0);
+    QVERIFY(t.game.Pyramid[7][6].Card != 0);
+}
+
+void TestGame::sharedColumnSelectsBothRowEntries() {
+    // Row of two: the first card's strip ends at x = 112, where the last card begins.
+    Table t;
+    t.setUp((std::string(FullPyramid) + "row: 4S 9C\nremoved: 9S TS JS").c_str());
+    t.game.ImageMouseDown(112, 380);
+    QCOMPARE(int(t.game.RemovedCount), 5);
+    QCOMPARE(int(t.game.RowFirst), 0);
+    QCOMPARE(t.view.count("HighlightPlace"), 2);
+    QCOMPARE(t.sound(), std::string());
+
+    // Row of three: the strips of slots 2 and 3 meet the third card at 128 and
+    // 112; a press at 128 takes the second-to-last and the last card together.
+    Table u;
+    u.setUp((std::string(FullPyramid) + "row: 5S 4S 9C\nremoved: 9S TS JS").c_str());
+    u.game.ImageMouseDown(128, 380);
+    QCOMPARE(int(u.game.RemovedCount), 5);
+    QCOMPARE(int(u.game.RowLast), 1);
+    // At 112 the first card and the second-to-last meet: the row rule refuses.
+    Table v;
+    v.setUp((std::string(FullPyramid) + "row: 9S 4S 9C\nremoved: TS JS QS").c_str());
+    v.game.ImageMouseDown(112, 380);
+    QCOMPARE(int(v.game.RemovedCount), 3);
+    QCOMPARE(int(v.game.SelCount), 0);
+}
+
+void TestGame::sharedColumnWithOneSelectedKeepsTheFirstHit() {
+    // Row 5S 8S 4S 9C: strips 96-112 (first), 128-144 (second-to-last), last 144-204.
+    // With 4H of the pyramid selected, a press at x = 144 hits entries 8 and 9:
+    // only entry 8 (4S) is kept, so 4H never meets the 9C it would pair with.
+    Table t;
+    t.setUp((std::string(FullPyramid) + "row: 5S 8S 4S 9C\nremoved: 9S TS JS").c_str());
+    t.pressCell(3, 6); // 4H
+    t.view.clear();
+    t.game.ImageMouseDown(144, 380);
+    QCOMPARE(t.view.count("HighlightPlace"), 1);
+    QCOMPARE(t.view.count("HighlightPlace 128 347 144 427"), 1);
+    QCOMPARE(int(t.game.SelCount), 0);
+    QCOMPARE(int(t.game.RemovedCount), 3);
+    QCOMPARE(t.sound(), std::string());
+}
+
+void TestGame::pressesOutsideCardsAndHotSpots() {
+    Table t;
+    t.setUp((std::string(FullPyramid) + "stock: rest").c_str());
+    t.game.Playable[3] = EmptyPlace;
+    const std::string before = t.text();
+    t.game.ImageMouseDown(0, 0);
+    QCOMPARE(t.text(), before);
+    QVERIFY(t.view.steps.empty());
+    QVERIFY(t.view.clockRunning); // every press switches the clock on
+
+    // x = 90 lies in both the new-deal and the undo spot: a deal, then an undo
+    // that finds nothing to take back.
+    t.game.ImageMouseDown(90, 30);
+    QCOMPARE(t.view.count("ClearDiscardPile"), 1);
+    QVERIFY(!t.view.clockRunning);
+    QCOMPARE(int(t.game.RemovedCount), 0);
+    QCOMPARE(t.sound(), std::string());
+
+    // The quit spot asks the window to close, and the press goes on.
+    t.game.ImageMouseDown(600, 30);
+    QCOMPARE(t.view.closeRequests, 1);
+}
+
+void TestGame::winRanksOnceAndShowsTheTableAfterwards() {
+    // One pair before the end: 6H and 7C in the row, everything else gone.
+    Table t;
+    t.setUp("row: 6H 7C\nstock: none");
+    t.game.Seconds = 321;
+    QCOMPARE(int(t.game.RemovedCount), 50);
+    t.pressSlot(1);
+    t.pressSlot(2);
+    QCOMPARE(int(t.game.RemovedCount), 52);
+    QCOMPARE(t.view.bestTimes.size(), std::size_t(1));
+    QVERIFY(t.view.bestTimes[0].rankWin);
+    QVERIFY(t.view.bestTimes[0].justWonDuring);
+    QCOMPARE(int(t.view.bestTimes[0].seconds), 321);
+    QVERIFY(!t.game.JustWon);
+    QVERIFY(!t.view.clockRunning);
+
+    // Another press on the won table shows the best times without ranking.
+    t.game.ImageMouseDown(300, 200);
+    QCOMPARE(t.view.bestTimes.size(), std::size_t(2));
+    QVERIFY(!t.view.bestTimes[1].rankWin);
+    QVERIFY(!t.view.bestTimes[1].justWonDuring);
+
+    // Nor does winning the same deal again after an undo.
+    t.game.Annuler1Click();
+    QCOMPARE(int(t.game.RemovedCount), 50);
+    t.pressSlot(1);
+    t.pressSlot(2);
+    QCOMPARE(t.view.bestTimes.size(), std::size_t(3));
+    QVERIFY(!t.view.bestTimes[2].rankWin);
+
+    // A new deal's win ranks again.
+    Table next;
+    next.setUp("1: KS\nstock: none");
+    next.game.Donne();
+    next.setUp("1: KS\nstock: none");
+    next.pressCell(6, 1);
+    QCOMPARE(next.view.bestTimes.size(), std::size_t(1));
+    QVERIFY(next.view.bestTimes[0].rankWin);
+}
+
+// ---- Undo and removal ---------------------------------------------------------
+
+void TestGame::undoRightAfterDealChangesNothing() {
+    Table t;
+    t.game.Donne();
+    const std::string before = t.text();
+    t.view.clear();
+    t.game.Annuler1Click();
+    QCOMPARE(t.text(), before);
+    QCOMPARE(t.view.count("MarkDiscard"), 0);
+    QCOMPARE(t.view.count("ShowStockCount"), 0);
+}
+
+void TestGame::undoRestoresPairAndKingOnce() {
+    Table t;
+    t.setUp("1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD KD AH 2H\n"
+            "6: 3H 4H 9H KH 7H TH\nremoved: 9S TS JS\nrow: 4S 9C 4C");
+    const std::string start = t.text();
+    const auto playable = PlayableText(t.game);
+    t.pressSlot(2);
+    t.pressSlot(3); // 9C + 4C from the end of the row
+    QCOMPARE(int(t.game.RowLast), 1);
+    t.view.clear();
+    t.game.Annuler1Click();
+    QCOMPARE(t.text(), start);
+    QCOMPARE(PlayableText(t.game), playable);
+    QCOMPARE(t.view.count("ClearDiscardPile"), 0); // the discard pile keeps its backs
+    t.game.Annuler1Click();                        // a second undo changes nothing
+    QCOMPARE(t.text(), start);
+
+    t.pressCell(7, 6); // KH alone
+    QCOMPARE(int(t.game.RemovedCount), 4);
+    t.game.Annuler1Click();
+    t.game.Annuler1Click();
+    QCOMPARE(t.text(), start);
+    QCOMPARE(t.sound(), std::string());
+}
+
+void TestGame::undoWithSelection() {
+    // After a removal, a selected card: the removal stays, the selection goes.
+    Table t;
+    t.setUp("1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD KD AH 2H\n"
+            "6: 3H 4H 9H KH 7H TH\nremoved: 9S TS JS\nrow: 4S 9C 4C");
+    t.pressCell(7, 6);
+    t.pressCell(1, 6);
+    QCOMPARE(int(t.game.SelCount), 1);
+    t.view.clear();
+    t.game.Annuler1Click();
+    QCOMPARE(int(t.game.SelCount), 0);
+    QCOMPARE(int(t.game.RemovedCount), 4);
+    QCOMPARE(t.view.count("ClearRowArea"), 1);
+
+    // After a draw, the selected last card itself goes back to the stock.
+    t.pressStock();
+    const CardNumber drawn = t.game.DrawRow[t.game.RowLast].Card;
+    t.pressSlot(t.game.RowLast);
+    if (IsKing(drawn))
+        QSKIP("the drawn card is a King and left at once");
+    QCOMPARE(int(t.game.SelCount), 1);
+    t.game.Annuler1Click();
+    QCOMPARE(int(t.game.SelCount), 0);
+    QCOMPARE(int(t.game.Dealt[drawn]), 0);
+    QCOMPARE(int(t.game.PendingCard), int(drawn));
+    QCOMPARE(t.sound(), std::string());
+}
+
+void TestGame::threeDrawsThenThreeUndos() {
+    Table t;
+    t.game.Donne();
+    t.view.clear();
+    std::vector<CardNumber> drawn;
+    for (int i = 0; i < 3; ++i) {
+        t.pressStock();
+        drawn.push_back(t.game.DrawRow[t.game.RowLast].Card);
+    }
+    t.view.clear();
+    for (int i = 0; i < 3; ++i) {
+        t.game.Annuler1Click();
+        QCOMPARE(t.view.count("ShowStockCount '" + std::to_string(29 + i) + " cartes  '"), 1);
+        QCOMPARE(int(t.game.Dealt[drawn[2 - i]]), 0);
+        QCOMPARE(t.view.count("MarkDiscard"), i + 1);
+        QCOMPARE(t.sound(), std::string());
+    }
+    QCOMPARE(int(t.game.RowFirst), 0);
+    QCOMPARE(int(t.game.DrawnCount), 0);
+    t.pressStock();
+    QCOMPARE(t.game.DrawRow[1].Card, drawn[0]);
+}
+
+void TestGame::restoredRowCardGetsItsWholeWidthBack() {
+    Table t;
+    t.setUp((std::string(FullPyramid) + "row: 9C 5S 6S\nremoved: 9S TS JS").c_str());
+    t.pressSlot(1);    // 9C through its strip
+    t.pressCell(3, 6); // with 4H
+    QCOMPARE(int(t.game.RowFirst), 2);
+    t.game.Annuler1Click();
+    QCOMPARE(t.game.DrawRow[1], RowSlotPlace(1, CardFromName("9C")));
+    // Once the rest of the row is gone it is the only card, pressable whole.
+    t.game.DrawRow[2] = t.game.DrawRow[3] = EmptyPlace;
+    t.game.RecomputeRowEnds();
+    t.game.BuildPlayable();
+    QCOMPARE(int(t.game.Playable[7].Right), 96 + CardWidth);
+}
+
+void TestGame::undoDrawWithEmptyRowTakesNothingBack() {
+    // Three cards drawn and paired away since: the row is empty but counts 3 draws.
+    Table t;
+    t.setUp((std::string(FullPyramid) + "removed: 9S TS JS").c_str());
+    QCOMPARE(int(t.game.DrawnCount), 3);
+    const std::string before = t.text();
+    t.game.Annuler1Click();
+    QCOMPARE(t.text(), before);
+    QCOMPARE(t.view.count("MarkDiscard"), 0);
+    QCOMPARE(t.view.count("ShowStockCount"), 0);
+}
+
+void TestGame::undoAfterLastDrawShowsTheStockPileAgain() {
+    Table t;
+    t.game.Donne();
+    for (int i = 0; i < 31; ++i)
+        t.pressStock();
+    t.view.clear();
+    t.game.Annuler1Click();
+    QCOMPARE(t.game.StockCount(), 1);
+    QCOMPARE(t.view.count("DrawStockPile"), 1);
+    QCOMPARE(t.view.count("ShowStockCount '1 cartes  '"), 1);
+    t.view.clear();
+    t.game.Annuler1Click(); // the stock was not empty: nothing to redraw
+    QCOMPARE(t.view.count("DrawStockPile"), 0);
+}
+
+void TestGame::undoOfTheWinningRemoval() {
+    Table t;
+    t.setUp("1: KS\nstock: none");
+    t.pressCell(6, 1);
+    QCOMPARE(int(t.game.RemovedCount), 52);
+    t.game.Annuler1Click();
+    QCOMPARE(int(t.game.RemovedCount), 51);
+    QVERIFY(!t.view.clockRunning); // from the menu the clock stays off
+    QCOMPARE(t.sound(), std::string());
+}
+
+void TestGame::removeCard() {
+    Table t;
+    t.setUp((std::string(FullPyramid) + "row: 9C 5S\nremoved: 9S TS JS").c_str());
+    const CardPlace cell = t.game.Pyramid[3][6];
+    t.game.RemoveCard(cell);
+    CardPlace emptied = cell;
+    emptied.Card = 0;
+    QCOMPARE(t.game.Pyramid[3][6], emptied);
+    t.game.RemoveCard(t.game.DrawRow[2]);
+    QCOMPARE(t.game.DrawRow[2], EmptyPlace);
+    QCOMPARE(int(t.game.RowLast), 2); // the caller recomputes the ends
+    t.view.clear();
+    t.game.RemoveCard(EmptyPlace);
+    QCOMPARE(t.view.steps.size(), std::size_t(1));
+    QCOMPARE(t.view.count("MarkDiscard"), 1);
+}
+
+// ---- Toolbar hover and clock ----------------------------------------------------
+
+void TestGame::hover_data() {
+    QTest::addColumn<QList<QPoint>>("moves");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("enter new deal")
+        << QList<QPoint>{{40, 30}} << QStringList{"DrawIcon 3 5 5", "WriteCaption 30 60 Donne"};
+    QTest::newRow("border lines do not count")
+        << QList<QPoint>{{5, 30}, {40, 65}, {40, 5}, {90, 30}} << QStringList{};
+    QTest::newRow("moves within change nothing")
+        << QList<QPoint>{{40, 30}, {41, 31}, {89, 64}}
+        << QStringList{"DrawIcon 3 5 5", "WriteCaption 30 60 Donne"};
+    QTest::newRow("leave new deal") << QList<QPoint>{{40, 30}, {300, 200}}
+                                    << QStringList{"DrawIcon 3 5 5", "WriteCaption 30 60 Donne",
+                                                   "DrawIcon 2 5 5", "FillGreen 30 60 63 71"};
+    QTest::newRow("from new deal straight to undo")
+        << QList<QPoint>{{89, 30}, {91, 30}}
+        << QStringList{"DrawIcon 3 5 5",  "WriteCaption 30 60 Donne",
+                       "DrawIcon 2 5 5",  "FillGreen 30 60 63 71",
+                       "DrawIcon 1 90 5", "WriteCaption 100 60 Annuler"};
+    QTest::newRow("through x = 90")
+        << QList<QPoint>{{89, 30}, {90, 30}, {91, 30}}
+        << QStringList{"DrawIcon 3 5 5",  "WriteCaption 30 60 Donne",
+                       "DrawIcon 2 5 5",  "FillGreen 30 60 63 71",
+                       "DrawIcon 1 90 5", "WriteCaption 100 60 Annuler"};
+    QTest::newRow("quit in and out")
+        << QList<QPoint>{{600, 30}, {600, 65}}
+        << QStringList{"DrawIcon 5 560 5", "WriteCaption 570 70 Quitter", "DrawIcon 4 560 5",
+                       "FillGreen 570 70 610 81"};
+    QTest::newRow("outside all areas")
+        << QList<QPoint>{{0, 0}, {300, 300}, {632, 432}} << QStringList{};
+}
+
+void TestGame::hover() {
+    QFETCH(QList<QPoint>, moves);
+    QFETCH(QStringList, steps);
+    Table t;
+    for (const QPoint& p : moves)
+        t.game.ImageMouseMove(p.x(), p.y());
+    QStringList recorded;
+    for (const auto& s : t.view.steps)
+        recorded << QString::fromStdString(s);
+    QCOMPARE(recorded, steps);
+}
+
+void TestGame::clockTicksAndWraps() {
+    Table t;
+    t.game.Timer1Timer();
+    QCOMPARE(t.view.steps, (std::vector<std::string>{"ClearClock", "ShowClock 1"}));
+    t.game.Seconds = 65535;
+    t.view.clear();
+    t.game.Timer1Timer();
+    QCOMPARE(int(t.game.Seconds), 0);
+    QCOMPARE(t.view.steps.back(), std::string("ShowClock 0"));
+}
+
+void TestGame::clockSwitching() {
+    Table t;
+    t.game.Donne();
+    QVERIFY(!t.view.clockRunning);
+    t.game.ImageMouseDown(300, 300);
+    QVERIFY(t.view.clockRunning);
+    t.game.Seconds = 12;
+    t.game.MeilleursTemps1Click();
+    QVERIFY(!t.view.clockRunning);
+    QCOMPARE(t.view.bestTimes.size(), std::size_t(1));
+    QVERIFY(!t.view.bestTimes[0].rankWin);
+    t.game.ImageMouseDown(300, 300);
+    QVERIFY(t.view.clockRunning);
+    QCOMPARE(int(t.game.Seconds), 12); // goes on from where it was
+    t.game.Annuler1Click();            // undo leaves the clock alone
+    QVERIFY(t.view.clockRunning);
+    t.game.Donne();
+    QVERIFY(!t.view.clockRunning);
+    QCOMPARE(int(t.game.Seconds), 0);
+}
+
+QTEST_APPLESS_MAIN(TestGame)
+#include "tst_game.moc"

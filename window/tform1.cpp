@@ -1,0 +1,185 @@
+#include "tform1.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "apropos.h"
+#include "besttimedlg.h"
+#include "lejeu.h"
+#include "regles.h"
+#include "tableimage.h"
+#include "tablepainter.h"
+
+namespace {
+constexpr int OuterWidth = 640;
+constexpr int OuterHeight = 480;
+constexpr QRgb Silver = 0xFFC0C0C0;
+
+// The signature is black lettering on silver; only the lettering shows.
+QPixmap Signature() {
+    QImage picture(QStringLiteral(":/art/Image1.png"));
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = picture.pixel(0, picture.height() - 1); // the silver
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == transparent)
+                picture.setPixel(x, y, 0);
+    return QPixmap::fromImage(picture);
+}
+} // namespace
+
+// The table painter, plus what only the window can do for the game.
+class TForm1::View : public TablePainter {
+  public:
+    explicit View(TForm1& form) : form_(form) {}
+
+    void SetClockRunning(bool on) override {
+        // QTimer::start() would restart a running second; switch on only when off.
+        if (on && !form_.Timer1->isActive())
+            form_.Timer1->start();
+        else if (!on)
+            form_.Timer1->stop();
+    }
+    void RequestClose() override {
+        // The press that asked goes on to its end; the window closes after it.
+        QMetaObject::invokeMethod(&form_, &QWidget::close, Qt::QueuedConnection);
+    }
+    void ShowBestTimes(bool rankWin, std::uint16_t seconds) override {
+        form_.ShowBestTimes(rankWin, seconds);
+    }
+
+  private:
+    TForm1& form_;
+};
+
+TForm1::TForm1(std::unique_ptr<RandomSource> random, QWidget* parent)
+    : QMainWindow(parent), view_(std::make_unique<View>(*this)),
+      game_(std::make_unique<Game>(*view_, std::move(random))) {
+    setWindowTitle(QStringLiteral("Trézelle"));
+    setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
+    setFont(TablePainter::TableFont(11));
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    Image = new TableImage(view_->Image(), client);
+    Image->move(0, 0);
+    Image->onPress = [this](int x, int y) { ImageMouseDown(x, y); };
+    Image->onMove = [this](int x, int y) { ImageMouseMove(x, y); };
+
+    Image1 = new QLabel(client);
+    Image1->setPixmap(Signature());
+    Image1->setGeometry(608, 8, 16, 83);
+    Image1->setAttribute(Qt::WA_TranslucentBackground);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start(); // created enabled; the first deal switches it off
+
+    CreateMenu();
+    view_->SetWindowSizeSource([this] { return frameGeometry().size(); });
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+TablePainter& TForm1::painter() {
+    return *view_;
+}
+
+void TForm1::CreateMenu() {
+    QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    Donne1 = fichier->addAction(QStringLiteral("&Donne"), this, &TForm1::B_DonneClick);
+    Donne1->setShortcut(QKeySequence(Qt::Key_F2));
+    Annuler1 = fichier->addAction(QStringLiteral("&Annuler"), this, &TForm1::Annuler1Click);
+    fichier->addSeparator();
+    MeilleursTemps1 = fichier->addAction(QStringLiteral("&Meilleurs Temps..."), this,
+                                         &TForm1::MeilleursTemps1Click);
+    fichier->addSeparator();
+    Quitter1 = fichier->addAction(QStringLiteral("&Quitter"), this, &TForm1::Quitter1Click);
+
+    QMenu* aide = menuBar()->addMenu(QStringLiteral("&Aide"));
+    Alaide1 = aide->addAction(QStringLiteral("&Règles..."), this, &TForm1::Alaide1Click);
+    LeJeu1 = aide->addAction(QStringLiteral("Le &Jeu..."), this, &TForm1::LeJeu1Click);
+    aide->addSeparator();
+    APropos1 = aide->addAction(QStringLiteral("A &Propos..."), this, &TForm1::APropos1Click);
+}
+
+void TForm1::FormCreate() {
+    resize(OuterWidth, OuterHeight);
+    move(0, 0);
+    QPalette green = palette();
+    green.setColor(QPalette::Window, QColor::fromRgb(TableGreen));
+    centralWidget()->setPalette(green);
+    centralWidget()->setAutoFillBackground(true);
+    view_->FillTable();
+    game_->DrawToolbar();
+    B_DonneClick();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    // Qt sizes the inside of a window; the outer size, frame included, is
+    // what the game sets, once the frame is known.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (!frame.isEmpty())
+        resize(OuterWidth - frame.width(), OuterHeight - frame.height());
+    move(0, 0);
+}
+
+template <class Dialog, class... Args> void TForm1::ShowDialog(Args... args) {
+    Dialog dialog(this, args...);
+    dialog.exec();
+}
+
+void TForm1::B_DonneClick() {
+    game_->B_DonneClick();
+    Image->update();
+}
+
+void TForm1::Annuler1Click() {
+    game_->Annuler1Click();
+    Image->update();
+}
+
+void TForm1::MeilleursTemps1Click() {
+    game_->MeilleursTemps1Click();
+}
+
+void TForm1::ShowBestTimes(bool rankWin, std::uint16_t seconds) {
+    Image->repaint(); // the winning removal shows before the dialog comes up
+    ShowDialog<TBestTimeDlg>(rankWin, seconds);
+}
+
+void TForm1::Quitter1Click() {
+    close();
+}
+void TForm1::Alaide1Click() {
+    ShowDialog<TReglesDlg>();
+}
+void TForm1::LeJeu1Click() {
+    ShowDialog<TLeJeuDlg>();
+}
+void TForm1::APropos1Click() {
+    ShowDialog<TAProposDlg>();
+}
+
+void TForm1::Timer1Timer() {
+    game_->Timer1Timer();
+    Image->update(185, 20, 120, 30);
+}
+
+void TForm1::ImageMouseDown(int x, int y) {
+    game_->ImageMouseDown(x, y);
+    Image->update();
+}
+
+void TForm1::ImageMouseMove(int x, int y) {
+    game_->ImageMouseMove(x, y);
+    Image->update(0, 0, TablePainter::Width, 90);
+}
