@@ -1,18 +1,43 @@
 #include "fixeddialog.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
-QFont msSansSerif(int pixelSize) {
+namespace {
+
+// The face the game was designed with first, then faces of about its width.
+QFont designedFace(int pixelSize) {
     QFont font;
-    // The face the game was designed with first, then plain sans-serif faces of
-    // similar width.
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+                      QStringLiteral("Arial")});
     font.setPixelSize(pixelSize);
     font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+bool designedFaceInstalled() {
+    static const bool installed = [] {
+        const QString family = QFontInfo(designedFace(11)).family();
+        return family == QLatin1String("MS Sans Serif") ||
+               family == QLatin1String("Liberation Sans") || family == QLatin1String("Arial");
+    }();
+    return installed;
+}
+
+} // namespace
+
+QFont msSansSerif(int pixelSize) {
+    QFont font = designedFace(pixelSize);
+    // Without any of them the system's sans-serif face stands in, usually DejaVu
+    // Sans, which is a tenth wider. The texts were laid out for the narrower
+    // face (the signatures of the text boxes fill a line, the about labels fill
+    // their panel), so take the stand-in semi-condensed: fontconfig picks DejaVu
+    // Sans Condensed where it is installed, elsewhere the glyphs are narrowed.
+    if (!designedFaceInstalled())
+        font.setStretch(QFont::SemiCondensed);
     return font;
 }
 

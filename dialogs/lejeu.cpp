@@ -16,9 +16,9 @@ QStringList helpLines() {
         QStringLiteral("ATTENTION !!!"),
         QString(),
         QStringLiteral("CE LOGICIEL EST UTILISE A VOS RISQUES ET PERILS. "),
-        QStringLiteral("SON AUTEUR DECLINE TOUTE RESPONSABILITE QUANT AUX "),
-        QStringLiteral("DEGATS QUE POURRAIT CAUSER SON UTILISATION (OU SA "),
-        QStringLiteral("MAUVAISE UTILISATION)."),
+        QStringLiteral("SON AUTEUR DECLINE TOUTE RESPONSABILITE POUR "),
+        QStringLiteral("LES DEGATS QUE POURRAIT CAUSER SON UTILISATION "),
+        QStringLiteral("(OU SA MAUVAISE UTILISATION)."),
         QString(),
         QString(),
         // The freeware note.
@@ -49,7 +49,9 @@ QStringList helpLines() {
         QString(),
         QString(),
         // The signature.
-        QString(51, QLatin1Char('*')) + QStringLiteral(" BRAVO ! ") + QString(3, QLatin1Char('*')),
+        // "BRAVO !" is held together by a no-break space: the line is wider than
+        // the box, and it wraps before the word, not before the "!".
+        QString(51, QLatin1Char('*')) + QStringLiteral(" BRAVO\u00A0! ***"),
         QStringLiteral("Vous avez tout lu jusqu'ici ? Alors vous n'avez vraiment "),
         QStringLiteral("rien d'autre à faire... Allez, une petite partie !"),
         QString(),

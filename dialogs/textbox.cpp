@@ -20,6 +20,9 @@ TextBox::TextBox(QWidget* parent, const QStringList& lines, bool readOnly)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+    // A narrow inset, as an edit box has: the signature lines are laid out to
+    // end near the right edge.
+    document()->setDocumentMargin(2);
     setReadOnly(readOnly);
     setPlainText(lines.join(QLatin1Char('\n')));
 }
