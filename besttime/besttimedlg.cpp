@@ -38,8 +38,12 @@ bool SaveBestTableFile(const BestTable& table, const QString& path) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const std::string bytes = WriteBestTable(table);
+    // Flushed here because commit() overlooks an error of its own final flush
+    // (QTBUG-75077) and would then put a cut-short file in place of the old one.
+    // Cancelled, the temporary file is dropped when `file` goes.
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
+            static_cast<qint64>(bytes.size()) ||
+        !file.flush()) {
         file.cancelWriting();
         return false;
     }

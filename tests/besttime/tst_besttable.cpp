@@ -120,7 +120,7 @@ void TestBestTable::handWrittenFiles_data() {
         << Field("Anne") + "65536\r\n" + Field("Bob") + "99999\r\n" + carl
         << Table({"Anne", 0}, {"Bob", 34463}, {"Carl", 90});
     QTest::newRow("largest 32-bit time")
-        << Field("Anne") + "4294967295\r\n" + Field("Bob") + "4294967296\r\n" + carl
+        << Field("Anne") + "4294967295\r\n" + Field("Bob") + "4294967297\r\n" + carl
         << Table({"Anne", 65535}, {"Bob", 0}, {"Carl", 90});
     QTest::newRow("32-digit time")
         << Field("Anne") + " " + QByteArray(30, '0') + "75\r\n" + bob + carl << abc;

@@ -12,7 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <csignal>
 #include <memory>
+#include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "bestdescribe.h"
@@ -326,30 +331,43 @@ void TestBestTimeDlg::resetAfterRankedWin() {
 }
 
 void TestBestTimeDlg::failedSaveKeepsOldFile_data() {
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("read-only folder") << true;
-    QTest::newRow("BestTime is a folder") << false;
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("BestTime is a folder") << "folder";
+    // A file size limit makes writes fail part-way, as a full disk does, even for root.
+    QTest::newRow("disk full part-way") << "full";
 }
 
 // A save that cannot complete leaves what was on disk byte for byte, leaves no
 // stray file behind and shows nothing.
 void TestBestTimeDlg::failedSaveKeepsOldFile() {
-    QFETCH(bool, readOnlyFolder);
-    QString oldPath; // the file whose bytes must survive
-    if (readOnlyFolder) {
+    QFETCH(QString, cause);
+    QString oldPath = FileName; // the file whose bytes must survive
+    std::optional<rlimit> sizeLimit;
+    const auto restoreLimit = qScopeGuard([&] {
+        if (sizeLimit)
+            setrlimit(RLIMIT_FSIZE, &*sizeLimit);
+    });
+    if (cause == "read-only") {
         if (geteuid() == 0)
-            QSKIP("root writes into read-only folders; the folder case covers a failing save");
+            QSKIP("root writes into read-only folders; the other rows cover a failing save");
         WriteFile(AnneBobCarl);
         QVERIFY(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
         QVERIFY2(!QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly),
                  "the folder is still writable");
-        oldPath = FileName;
-    } else {
+    } else if (cause == "folder") {
         QVERIFY(QDir().mkdir(FileName));
         oldPath = FileName + QStringLiteral("/inside");
         QFile inside(oldPath);
         QVERIFY(inside.open(QIODevice::WriteOnly));
         inside.write(AnneBobCarl);
+    } else {
+        WriteFile(AnneBobCarl);
+        signal(SIGXFSZ, SIG_IGN);
+        sizeLimit.emplace();
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &*sizeLimit) == 0);
+        const rlimit tight{30, sizeLimit->rlim_max};
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &tight) == 0);
     }
     const QStringList before = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
