@@ -77,6 +77,9 @@ TBestTimeDlg::TBestTimeDlg(QWidget* owner, bool justWon, std::uint16_t seconds)
         auto* edit = new QLineEdit(this);
         edit->setFont(msSansSerif(NameFontPx));
         edit->setGeometry(40, top, 161, 28);
+        // Text at the top of the box, as in a classic edit box, so that the
+        // names stand on the same line as the ranks and times beside them.
+        edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // Windows-1252 stores one byte per character, so 15 characters are 15 bytes.
         edit->setMaxLength(static_cast<int>(MaxNameBytes));
         edit->setReadOnly(true);
@@ -126,6 +129,8 @@ void TBestTimeDlg::ShowTable() {
     const std::array labels{Label4, Label5, Label6};
     for (std::size_t i = 0; i < table.size(); ++i) {
         edits[i]->setText(ToQString(table[i].Name));
+        // A name wider than its box shows its beginning.
+        edits[i]->setCursorPosition(0);
         labels[i]->setText(QString::fromStdString(FormatTime(table[i].Secs)));
         labels[i]->adjustSize();
     }

@@ -304,6 +304,7 @@ void TestBestTimeDlg::typedNameStored() {
 
     TBestTimeDlg next(nullptr, false, 0);
     QCOMPARE(next.Edit1->text(), shownNextTime);
+    QCOMPARE(next.Edit1->cursorPosition(), 0); // a long name shows its beginning
 }
 
 // "Effacer les scores" after a ranked win drops the new time but keeps the name
