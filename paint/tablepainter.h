@@ -63,3 +63,11 @@ class TablePainter : public TableView {
 
 // The table green, clGreen.
 inline constexpr QRgb TableGreen = 0xFF008000;
+
+// A painter with no window behind it, for tests, tools and benchmarks.
+class OffscreenTablePainter : public TablePainter {
+  public:
+    void SetClockRunning(bool) override {}
+    void RequestClose() override {}
+    void ShowBestTimes(bool, std::uint16_t) override {}
+};
