@@ -66,11 +66,11 @@ TBestTimeDlg::TBestTimeDlg(QWidget* owner, bool justWon, std::uint16_t seconds)
     Bevel1->setGeometry(8, 8, 265, 113);
     Bevel1->lower();
 
-    const auto makeLabel = [this](const QString& text, int top, int width) {
+    const auto makeLabel = [this](const QString& text, int left, int top, int width) {
         auto* label = new QLabel(text, this);
         label->setFont(msSansSerif(RankFontPx));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setGeometry(0, top, width, 24);
+        label->setGeometry(left, top, width, 24);
         return label;
     };
     const auto makeEdit = [this](int top) {
@@ -86,19 +86,16 @@ TBestTimeDlg::TBestTimeDlg(QWidget* owner, bool justWon, std::uint16_t seconds)
         return edit;
     };
 
-    Label1 = makeLabel(QStringLiteral("1 :"), 24, 20);
-    Label2 = makeLabel(QStringLiteral("2 :"), 56, 20);
-    Label3 = makeLabel(QStringLiteral("3 :"), 88, 20);
+    Label1 = makeLabel(QStringLiteral("1 :"), 16, 24, 20);
+    Label2 = makeLabel(QStringLiteral("2 :"), 16, 56, 20);
+    Label3 = makeLabel(QStringLiteral("3 :"), 16, 88, 20);
     Edit1 = makeEdit(24);
     Edit2 = makeEdit(56);
     Edit3 = makeEdit(88);
-    Label4 = makeLabel(QString(), 24, 30);
-    Label5 = makeLabel(QString(), 56, 30);
-    Label6 = makeLabel(QString(), 88, 30);
-    for (QLabel* label : {Label1, Label2, Label3})
-        label->move(16, label->y());
-    for (QLabel* label : {Label4, Label5, Label6})
-        label->move(208, label->y());
+    // The times size themselves to their text whenever it is set.
+    Label4 = makeLabel(QString(), 208, 24, 30);
+    Label5 = makeLabel(QString(), 208, 56, 30);
+    Label6 = makeLabel(QString(), 208, 88, 30);
 
     setTabOrder(OKBtn, Reinit);
     setTabOrder(Reinit, Edit1);
