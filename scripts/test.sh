@@ -16,5 +16,17 @@ fi
 
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
+
+if [ "${CI:-}" = "true" ]; then
+  # The best-times reader against a minute of fuzzing.
+  echo "Fuzzing the best-times reader..."
+  if ! scripts/fuzz.sh 60 >"$build/fuzz.log" 2>&1; then
+    tail -n 40 "$build/fuzz.log"
+    echo "The fuzzer found a problem; see $build/fuzz.log"
+    exit 1
+  fi
+  grep -E '^Done [0-9]+ runs' "$build/fuzz.log" || true
+fi
+
 cd "$build"
 ctest --output-on-failure -j2
