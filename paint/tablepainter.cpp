@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "besttable.h"
+#include "tablefont.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void TablePainter::ClearClock() {
     FillGreen(185, 20, 240, 40);
 }
 
-void TablePainter::WriteText(int x, int y, std::string_view text, int pixelSize) {
+void TablePainter::WriteClockText(int x, int y, std::string_view text, int pixelSize) {
     // Text goes on an opaque ground of the table green, so a new text covers
     // an old one as far as it reaches.
     QPainter painter(&table_);
@@ -170,16 +171,18 @@ void TablePainter::WriteText(int x, int y, std::string_view text, int pixelSize)
     painter.drawText(QPoint(x, y + metrics.ascent()), s);
 }
 
+// The counter and the captions are in the table's small pixel font, on an
+// opaque green ground.
 void TablePainter::ShowStockCount(std::string_view text) {
-    WriteText(10, 326, text, 11);
+    DrawTableText(table_, 10, 326, text, qRgb(0, 0, 0), TableGreen);
 }
 
 void TablePainter::WriteCaption(int x, int y, std::string_view text) {
-    WriteText(x, y, text, 11);
+    DrawTableText(table_, x, y, text, qRgb(0, 0, 0), TableGreen);
 }
 
 void TablePainter::ShowClock(std::uint16_t seconds) {
-    WriteText(185, 20, FormatTime(seconds), 20);
+    WriteClockText(185, 20, FormatTime(seconds), 20);
 }
 
 void TablePainter::DrawIcon(int index, int x, int y) {
