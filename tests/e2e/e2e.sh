@@ -199,7 +199,7 @@ quits() {
     done
     wait "$app_pid" || status=$?
     app_pid=
-    [ "$status" = 0 ]
+    [ "$status" = 0 ] || { echo "exit status $status"; tail -n 20 "$work/app.log"; return 1; }
 }
 check "Alt+F, Q ends the program with status 0" quits
 
