@@ -161,29 +161,23 @@ clock_runs() {
 check "after a press on the table the clock shows within two seconds" clock_runs
 
 # ---- Dialogs ---------------------------------------------------------------------
-dialog_opens_and_closes() { # dialog_opens_and_closes KEY TITLE_PATTERN
-    key alt+a "$1"
+dialog_opens_and_closes() { # dialog_opens_and_closes MENU KEY TITLE_PATTERN
+    key "alt+$1" "$2"
     local dlg
-    dlg=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n1) || true
+    dlg=$(xdotool search --onlyvisible --name "$3" 2>/dev/null | head -n1) || true
     [ -n "$dlg" ] || return 1
     xdotool windowfocus --sync "$dlg" 2>/dev/null || true
     xdotool key Return
     sleep 0.6
-    [ -z "$(xdotool search --onlyvisible --name "$2" 2>/dev/null)" ]
+    [ -z "$(xdotool search --onlyvisible --name "$3" 2>/dev/null)" ]
 }
-check "the rules open from the keyboard and close with Enter" dialog_opens_and_closes r "gles du jeu"
-check "the game help opens and closes with Enter" dialog_opens_and_closes j "Le Jeu"
-check "the about box opens and closes with Enter" dialog_opens_and_closes p "A Propos"
+check "the rules open from the keyboard and close with Enter" dialog_opens_and_closes a r "gles du jeu"
+check "the game help opens and closes with Enter" dialog_opens_and_closes a j "Le Jeu"
+check "the about box opens and closes with Enter" dialog_opens_and_closes a p "A Propos"
 
 best_times_file() {
     [ ! -e BestTime ] || return 1
-    key alt+f m
-    local dlg
-    dlg=$(xdotool search --onlyvisible --name "Meilleurs Temps" 2>/dev/null | head -n1) || true
-    [ -n "$dlg" ] || return 1
-    xdotool windowfocus --sync "$dlg" 2>/dev/null || true
-    xdotool key Return
-    sleep 0.6
+    dialog_opens_and_closes f m "Meilleurs Temps" || return 1
     printf ' Toto Lapinou__600\r\n Toto Lapinou__600\r\n Toto Lapinou__600\r\n' >"$work/expected"
     cmp -s BestTime "$work/expected"
 }
