@@ -23,46 +23,53 @@ namespace {
 constexpr CardNumber KingOfHearts = 26; // hearts are cards 14..26
 constexpr CardNumber TenOfSpades = 36;  // spades are cards 27..39
 
+// A rectangle of the table, right and bottom exclusive.
+struct Rect {
+    int left, top, right, bottom;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
 // What a repaint writes, counted from the paint steps it asks for: every card
 // rectangle and the row-area clear, each clipped to the table. The overlays a
 // face adds on its blank (corner glyph, small pip, then the pips or the
-// picture) land on pixels already counted; they are totalled apart.
+// picture) land on pixels already counted; they are totalled apart, and so
+// are the row copies, since the painter copies every rectangle row by row.
 class WriteCounter : public NullTableView {
   public:
-    std::size_t rectBytes = 0;
+    std::vector<Rect> cardRects;
+    Rect clearRect{};
     std::size_t overlayBytes = 0;
-    int cards = 0;
+    int overlayRows = 0;
 
     void drawcarte(int x, int y, CardNumber c) override {
-        ++cards;
-        rectBytes += ClippedBytes(x, y, x + CardWidth, y + CardHeight);
+        cardRects.push_back(Clipped({x, y, x + CardWidth, y + CardHeight}));
         if (c == 0)
             return;
         const int rank = RankOf(c);
-        std::size_t px = 15 * 15 + 13 * 13;                       // corner glyph and pip
-        px += rank >= 2 && rank <= 10 ? rank * 13 * 13 : 56 * 50; // pips, or the picture
+        const bool pips = rank >= 2 && rank <= 10;
+        std::size_t px = 15 * 15 + 13 * 13;    // corner glyph and pip
+        px += pips ? rank * 13 * 13 : 56 * 50; // pips, or the picture
         overlayBytes += px * 4;
+        overlayRows += 15 + 13 + (pips ? rank * 13 : 50);
     }
     void ClearRowArea() override {
         // The painter clears to the window's width - 1 and height - 1 (640 × 480).
-        rectBytes += ClippedBytes(75, 347, 639, 479);
+        clearRect = Clipped({75, 347, 639, 479});
     }
 
   private:
-    static std::size_t ClippedBytes(int left, int top, int right, int bottom) {
-        left = std::max(left, 0);
-        top = std::max(top, 0);
-        right = std::min(right, TablePainter::Width);
-        bottom = std::min(bottom, TablePainter::Height);
-        if (right <= left || bottom <= top)
-            return 0;
-        return static_cast<std::size_t>(right - left) * (bottom - top) * 4;
+    static Rect Clipped(Rect r) {
+        return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, TablePainter::Width),
+                std::min(r.bottom, TablePainter::Height)};
     }
 };
 
 struct RepaintFigures {
+    std::vector<Rect> cardRects;
+    Rect clearRect{};
     std::size_t rectBytes = 0, overlayBytes = 0;
-    int cards = 0;
+    int cards = 0, rowCopies = 0;
 };
 
 const RepaintFigures& Figures() {
@@ -74,7 +81,18 @@ const RepaintFigures& Figures() {
             std::exit(1);
         }
         game.RepaintTable();
-        return RepaintFigures{counter.rectBytes, counter.overlayBytes, counter.cards};
+        RepaintFigures f;
+        f.cardRects = counter.cardRects;
+        f.clearRect = counter.clearRect;
+        f.cards = static_cast<int>(counter.cardRects.size());
+        f.overlayBytes = counter.overlayBytes;
+        f.rowCopies = counter.overlayRows;
+        for (const Rect& r : f.cardRects) {
+            f.rectBytes += static_cast<std::size_t>(r.Width()) * r.Height() * 4;
+            f.rowCopies += r.Height();
+        }
+        f.rectBytes += static_cast<std::size_t>(f.clearRect.Width()) * f.clearRect.Height() * 4;
+        return f;
     }();
     return figures;
 }
@@ -115,6 +133,7 @@ void BM_RepaintTable(benchmark::State& state) {
     state.counters["cards"] = f.cards;
     state.counters["rect_bytes"] = static_cast<double>(f.rectBytes);
     state.counters["overlay_bytes"] = static_cast<double>(f.overlayBytes);
+    state.counters["row_copies"] = f.rowCopies;
 }
 BENCHMARK(BM_RepaintTable);
 
@@ -142,6 +161,28 @@ void BM_MemcpyAllStores(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyAllStores);
 
+// Where the time goes: the repaint's card rectangles and row-area clear, on
+// plain buffers with the table's stride, row by row as the painter does them,
+// without the face overlays and without QImage. Not a target, a diagnosis.
+void BM_RowCopiesOfRects(benchmark::State& state) {
+    const RepaintFigures& f = Figures();
+    std::vector<std::uint32_t> table(TablePainter::Width * TablePainter::Height, 0);
+    std::vector<std::uint32_t> card(CardWidth * CardHeight, 0xFFFFFFFF);
+    for (auto _ : state) {
+        for (const Rect& r : f.cardRects)
+            for (int y = 0; y < r.Height(); ++y)
+                std::memcpy(&table[(r.top + y) * TablePainter::Width + r.left],
+                            &card[y * CardWidth], r.Width() * sizeof(std::uint32_t));
+        const Rect& c = f.clearRect;
+        for (int y = c.top; y < c.bottom; ++y)
+            std::fill_n(&table[y * TablePainter::Width + c.left], c.Width(), TableGreen);
+        benchmark::DoNotOptimize(table.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f.rectBytes));
+}
+BENCHMARK(BM_RowCopiesOfRects);
+
 // Prints the table as usual, then the repaint's time over the copy's. With
 // --benchmark_repetitions the medians are compared, else the single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -164,6 +205,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 times = &copy_;
             else if (run.run_name.function_name == "BM_MemcpyAllStores")
                 times = &allStores_;
+            else if (run.run_name.function_name == "BM_RowCopiesOfRects")
+                times = &rowCopies_;
             if (times == nullptr || (times->median && !median))
                 continue;
             *times = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), median};
@@ -185,6 +228,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (allStores_.real > 0)
             std::printf("RepaintTable / memcpy of all its stores (%s): %.2fx real, %.2fx CPU\n",
                         which, repaint_.real / allStores_.real, repaint_.cpu / allStores_.cpu);
+        if (rowCopies_.real > 0)
+            std::printf("Its rectangles copied row by row on plain buffers (%d row copies with the "
+                        "overlays): %.2fx the memcpy; RepaintTable is %.2fx that\n",
+                        f.rowCopies, rowCopies_.real / copy_.real, repaint_.real / rowCopies_.real);
     }
 
   private:
@@ -192,7 +239,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         double real = 0, cpu = 0;
         bool median = false;
     };
-    Times repaint_, copy_, allStores_;
+    Times repaint_, copy_, allStores_, rowCopies_;
 };
 
 } // namespace
