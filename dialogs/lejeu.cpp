@@ -15,10 +15,10 @@ QStringList helpLines() {
         // The warning.
         QStringLiteral("ATTENTION !!!"),
         QString(),
-        QStringLiteral("CE LOGICIEL EST UTILISE A VOS RISQUES ET PERILS. "),
-        QStringLiteral("SON AUTEUR DECLINE TOUTE RESPONSABILITE POUR "),
-        QStringLiteral("LES DEGATS QUE POURRAIT CAUSER SON UTILISATION "),
-        QStringLiteral("(OU SA MAUVAISE UTILISATION)."),
+        QStringLiteral("CE LOGICIEL EST UTILISE A VOS RISQUES"),
+        QStringLiteral("ET PERILS. SON AUTEUR DECLINE TOUTE"),
+        QStringLiteral("RESPONSABILITE POUR LES DEGATS CAUSES"),
+        QStringLiteral("PAR SON UTILISATION (OU MAUVAISE...)."),
         QString(),
         QString(),
         // The freeware note.
