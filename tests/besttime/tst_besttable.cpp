@@ -193,9 +193,11 @@ void TestBestTable::timeText_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("0") << 0 << "0 : 00";
     QTest::newRow("5") << 5 << "0 : 05";
+    QTest::newRow("7") << 7 << "0 : 07";
     QTest::newRow("59") << 59 << "0 : 59";
     QTest::newRow("75") << 75 << "1 : 15";
     QTest::newRow("600") << 600 << "10 : 00";
+    QTest::newRow("605") << 605 << "10 : 05";
     QTest::newRow("3600") << 3600 << "60 : 00";
     QTest::newRow("65535") << 65535 << "1092 : 15";
 }
