@@ -10,7 +10,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream libglib2.0-bin
 )
 
 missing=()

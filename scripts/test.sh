@@ -28,5 +28,11 @@ if [ "${CI:-}" = "true" ]; then
   grep -E '^Done [0-9]+ runs' "$build/fuzz.log" || true
 fi
 
+if [ "${CI:-}" = "true" ]; then
+  # The Debian package: built without sanitizers, installed on this machine, and
+  # the installed program put through the end-to-end test.
+  scripts/package-test.sh build-package
+fi
+
 cd "$build"
 ctest --output-on-failure -j2
