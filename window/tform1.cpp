@@ -58,7 +58,11 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QWidget* parent)
     : QMainWindow(parent), view_(std::make_unique<View>(*this)),
       game_(std::make_unique<Game>(*view_, std::move(random))) {
     setWindowTitle(QStringLiteral("Trézelle"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
+    // The spade, drawn at each size, so no desktop has to enlarge the small one.
+    QIcon icon;
+    for (const char* size : {"", "48", "64", "128", "256"})
+        icon.addFile(QStringLiteral(":/art/icon%1.png").arg(QLatin1String(size)));
+    setWindowIcon(icon);
     setFont(TablePainter::TableFont(11));
 
     auto* client = new QWidget(this);
