@@ -35,13 +35,18 @@ cache() { # the value of a CMakeCache entry, empty when absent
 BARE=$BUILD/bench-bare
 mkdir -p "$BARE/src"
 cat >"$BARE/src/main.cpp.new" <<'EOF'
-// A bare main window of the same size as the game's, for comparison.
+// A bare main window of the same size as the game's, for comparison. With
+// --menu it gets a menu bar with one menu, the first text it shows.
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <cstring>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QMainWindow window;
+    if (argc > 1 && std::strcmp(argv[1], "--menu") == 0)
+        window.menuBar()->addMenu(QStringLiteral("&Fichier"))->addAction(QStringLiteral("&Quitter"));
     window.resize(640, 480);
     window.move(0, 0);
     window.show();
@@ -121,9 +126,10 @@ now_ns() { date +%s%N; }
 # working folder), waits for its window, and prints "MILLISECONDS RSS_KIB".
 measure() {
     local program=$1 dir pid start end rss state
+    shift
     dir=$(mktemp -d "$WORK/run.XXXXXX")
     start=$(now_ns)
-    (cd "$dir" && exec "$program" >"$dir/out.log" 2>&1) &
+    (cd "$dir" && exec "$program" "$@" >"$dir/out.log" 2>&1) &
     pid=$!
     until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
         state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || echo gone)
@@ -151,31 +157,37 @@ median() { # of the numbers on standard input
 }
 
 # ---- The runs ----------------------------------------------------------------
+# A third program, the bare window with a menu bar, is not part of the targets:
+# it shows what the first text on screen costs (loading the font database).
 echo "Start-up under Xvfb $DISPLAY, $BUILD_TYPE build, $RUNS runs each after one warm-up run each"
 measure "$GAME" >/dev/null
 measure "$BARE_BIN" >/dev/null
-printf '%4s  %14s  %14s  %16s  %16s\n' run "trezelle ms" "bare ms" "trezelle MiB" "bare MiB"
-: >"$WORK/game" && : >"$WORK/bare"
+measure "$BARE_BIN" --menu >/dev/null
+printf '%6s  %11s  %11s  %11s  %12s  %12s  %12s\n' run "trezelle ms" "bare ms" "+menu ms" \
+    "trezelle MiB" "bare MiB" "+menu MiB"
+: >"$WORK/game" && : >"$WORK/bare" && : >"$WORK/menu"
+mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 for run in $(seq "$RUNS"); do
-    # Alternate the two so a change in the machine's load touches both alike.
+    # Take turns, so a change in the machine's load touches all alike.
     read -r game_ms game_kib < <(measure "$GAME")
     read -r bare_ms bare_kib < <(measure "$BARE_BIN")
+    read -r menu_ms menu_kib < <(measure "$BARE_BIN" --menu)
     echo "$game_ms $game_kib" >>"$WORK/game"
     echo "$bare_ms $bare_kib" >>"$WORK/bare"
-    printf '%4d  %14s  %14s  %16.1f  %16.1f\n' "$run" "$game_ms" "$bare_ms" \
-        "$(awk -v k="$game_kib" 'BEGIN {print k / 1024}')" \
-        "$(awk -v k="$bare_kib" 'BEGIN {print k / 1024}')"
+    echo "$menu_ms $menu_kib" >>"$WORK/menu"
+    printf '%6d  %11s  %11s  %11s  %12s  %12s  %12s\n' "$run" "$game_ms" "$bare_ms" "$menu_ms" \
+        "$(mib "$game_kib")" "$(mib "$bare_kib")" "$(mib "$menu_kib")"
 done
 
-game_ms=$(awk '{print $1}' "$WORK/game" | median)
-bare_ms=$(awk '{print $1}' "$WORK/bare" | median)
-game_mib=$(awk '{print $2 / 1024}' "$WORK/game" | median)
-bare_mib=$(awk '{print $2 / 1024}' "$WORK/bare" | median)
-awk -v g="$game_ms" -v b="$bare_ms" -v gm="$game_mib" -v bm="$bare_mib" 'BEGIN {
+column_median() { awk -v c="$2" '{print c == 1 ? $1 : $2 / 1024}' "$WORK/$1" | median; }
+awk -v g="$(column_median game 1)" -v b="$(column_median bare 1)" -v m="$(column_median menu 1)" \
+    -v gm="$(column_median game 2)" -v bm="$(column_median bare 2)" -v mm="$(column_median menu 2)" 'BEGIN {
     ratio = g / b; diff = gm - bm
-    printf "median  %14.1f  %14.1f  %16.1f  %16.1f\n", g, b, gm, bm
+    printf "%6s  %11.1f  %11.1f  %11.1f  %12.1f  %12.1f  %12.1f\n", "median", g, b, m, gm, bm, mm
     printf "start-up: trezelle %.1f ms, bare %.1f ms, ratio %.2fx (target: within 1.2x) %s\n",
         g, b, ratio, ratio <= 1.2 ? "MET" : "MISSED"
     printf "resident memory: trezelle %.1f MiB, bare %.1f MiB, difference %+.1f MiB (target: within 10 MiB) %s\n",
         gm, bm, diff, diff <= 10 ? "MET" : "MISSED"
+    printf "for reference, bare with a menu bar: start-up %.2fx the bare window, trezelle %.2fx it; memory %+.1f MiB over bare\n",
+        m / b, g / m, mm - bm
 }'
