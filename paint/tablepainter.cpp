@@ -61,10 +61,14 @@ void TablePainter::Copy(const QImage& sheet, int sx, int sy, int w, int h, int d
     h = std::min({h, Height - dy, sheet.height() - sy});
     if (w <= 0 || h <= 0 || sx < 0 || sy < 0)
         return;
+    // Both images are 32-bit: one row of the rectangle is one plain copy. The
+    // line addresses are taken once; scanLine() checks for sharing at every call.
     const auto bytes = static_cast<std::size_t>(w) * sizeof(QRgb);
-    for (int row = 0; row < h; ++row)
-        std::memcpy(reinterpret_cast<QRgb*>(table_.scanLine(dy + row)) + dx,
-                    reinterpret_cast<const QRgb*>(sheet.constScanLine(sy + row)) + sx, bytes);
+    const qsizetype toStride = table_.bytesPerLine(), fromStride = sheet.bytesPerLine();
+    uchar* to = table_.bits() + dy * toStride + dx * sizeof(QRgb);
+    const uchar* from = sheet.constBits() + sy * fromStride + sx * sizeof(QRgb);
+    for (int row = 0; row < h; ++row, to += toStride, from += fromStride)
+        std::memcpy(to, from, bytes);
 }
 
 void TablePainter::drawcarte(int x, int y, CardNumber c) {
