@@ -9,7 +9,7 @@ packages=(
   libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
   fonts-dejavu-core fonts-liberation2
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   dpkg-dev file desktop-file-utils appstream libglib2.0-bin
 )
 
