@@ -124,10 +124,12 @@ void TablePainter::HighlightPlace(const CardPlace& place) {
 void TablePainter::FillGreen(int left, int top, int right, int bottom) {
     const QRect r =
         QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(table_.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(table_.scanLine(y));
-        std::fill(line + r.left(), line + r.right() + 1, TableGreen);
-    }
+    if (r.isEmpty())
+        return;
+    const qsizetype stride = table_.bytesPerLine();
+    uchar* line = table_.bits() + r.top() * stride;
+    for (int y = r.top(); y <= r.bottom(); ++y, line += stride)
+        std::fill_n(reinterpret_cast<QRgb*>(line) + r.left(), r.width(), TableGreen);
 }
 
 void TablePainter::ErasePlace(const CardPlace& place) {
