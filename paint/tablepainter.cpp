@@ -1,5 +1,7 @@
 #include "tablepainter.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -30,15 +32,6 @@ TablePainter::TablePainter()
       B_habit(LoadSheet(":/art/B_habit.png")), ImageLst(LoadSheet(":/art/ImageLst.png")),
       table_(Width, Height, QImage::Format_RGB32), windowSize_([] { return QSize(640, 480); }) {
     table_.fill(TableGreen);
-}
-
-QFont TablePainter::TableFont(int pixelSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    return font;
 }
 
 void TablePainter::FillTable() {
@@ -163,20 +156,6 @@ void TablePainter::ClearClock() {
     FillGreen(185, 20, 240, 40);
 }
 
-void TablePainter::WriteClockText(int x, int y, std::string_view text, int pixelSize) {
-    // Text goes on an opaque ground of the table green, so a new text covers
-    // an old one as far as it reaches.
-    QPainter painter(&table_);
-    const QFont font = TableFont(pixelSize);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(QColor::fromRgb(TableGreen));
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QFontMetrics metrics(font);
-    painter.drawText(QPoint(x, y + metrics.ascent()), s);
-}
-
 // The counter and the captions are in the table's small pixel font, on an
 // opaque green ground.
 void TablePainter::ShowStockCount(std::string_view text) {
@@ -188,7 +167,20 @@ void TablePainter::WriteCaption(int x, int y, std::string_view text) {
 }
 
 void TablePainter::ShowClock(std::uint16_t seconds) {
-    WriteClockText(185, 20, FormatTime(seconds), 20);
+    // The clock is larger than the pixel font: 15 points (20 px) of a plain
+    // sans-serif face, on an opaque green ground so a new time covers the old.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(20);
+    QPainter painter(&table_);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(QColor::fromRgb(TableGreen));
+    painter.drawText(QPoint(185, 20 + QFontMetrics(font).ascent()),
+                     QString::fromStdString(FormatTime(seconds)));
 }
 
 void TablePainter::DrawIcon(int index, int x, int y) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QImage>
 #include <QSize>
 #include <functional>
@@ -48,15 +47,10 @@ class TablePainter : public TableView {
     // The art sheets, as the window's hidden bitmap holders carried them.
     const QImage B_back, B_vierge, B_fam, B_nom, B_habit, ImageLst;
 
-    // The window's font at 8 points (11 px), and the clock's at 15 points (20 px).
-    static QFont TableFont(int pixelSize);
-
   private:
     // Opaque copy of the rectangle (sx, sy, w, h) of `sheet` to (dx, dy) of the
     // table, clipped to the table.
     void Copy(const QImage& sheet, int sx, int sy, int w, int h, int dx, int dy);
-    // The clock at 15 points (20 px), in a scalable face.
-    void WriteClockText(int x, int y, std::string_view text, int pixelSize);
 
     QImage table_;
     std::function<QSize()> windowSize_;

@@ -7,6 +7,7 @@
 
 #include "apropos.h"
 #include "besttimedlg.h"
+#include "fixeddialog.h"
 #include "lejeu.h"
 #include "regles.h"
 #include "tableimage.h"
@@ -63,7 +64,7 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QWidget* parent)
     for (const char* size : {"", "48", "64", "128", "256"})
         icon.addFile(QStringLiteral(":/art/icon%1.png").arg(QLatin1String(size)));
     setWindowIcon(icon);
-    setFont(TablePainter::TableFont(11));
+    setFont(msSansSerif(11));
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
