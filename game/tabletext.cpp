@@ -140,8 +140,9 @@ std::string Game::SetUpFromText(std::string_view text) {
                 ++slot;
             }
         } else if (key == "stock") {
-            stock = words.size() == 1 ? words[0] : "list";
-            if (stock == "list" || (stock != "rest" && stock != "none")) {
+            if (words.size() == 1 && (words[0] == "rest" || words[0] == "none")) {
+                stock = words[0];
+            } else {
                 stock = "list";
                 for (const std::string& w : words)
                     if (auto error = place(w, 2); !error.empty())
