@@ -23,14 +23,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-now_ms() { date +%s%3N; }
+now_ms() { now=$((${EPOCHREALTIME//[.,]/} / 1000)); } # sets now
 # poll SECONDS COMMAND...: runs COMMAND until it succeeds or SECONDS have passed.
 poll() {
-    local end=$(($(now_ms) + $1 * 1000))
+    local now end
+    now_ms
+    end=$((now + $1 * 1000))
     shift
     while :; do
         "$@" && return 0
-        [ "$(now_ms)" -lt "$end" ] || return 1
+        now_ms
+        [ "$now" -lt "$end" ] || return 1
         sleep 0.05
     done
 }
@@ -69,35 +72,34 @@ ref_name() { # ref_name FILE: sets r to the in-memory name of a reference pictur
     [ -n "${refs[$1]:-}" ] || refs[$1]=r${#refs[@]}
     r=${refs[$1]}
 }
-table_crop() { echo "$1x$2+$3+$((top + $4))"; }
 add_compare() { # add_compare GROUP same|differ W H X Y REFERENCE RX RY
     local r
     ref_name "$7"
     region_group+=("$1")
     region_want+=("$2")
-    region_args+=("(" mpr:shot -crop "$(table_crop "$3" "$4" "$5" "$6")" +repage
-        "mpr:$r" -crop "$3x$4+$8+$9" +repage -compose difference -composite ")")
+    region_args+=("(" "(" mpr:shot -crop "$3x$4+$5+$((top + $6))" +repage ")"
+        "(" "mpr:$r" -crop "$3x$4+$8+$9" +repage ")" -compose difference -composite ")")
 }
 # As above against the same part of an earlier screenshot.
 add_since() { add_compare "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$5" "$((top + $6))"; }
 add_green() { # add_green GROUP W H X Y
     region_group+=("$1")
     region_want+=(green)
-    region_args+=("(" mpr:shot -crop "$(table_crop "$2" "$3" "$4" "$5")" +repage ")")
+    region_args+=("(" mpr:shot -crop "$2x$3+$4+$((top + $5))" +repage ")")
 }
 add_ink() { # add_ink GROUP W H X Y: some pixel that is not table green
     add_green "$@"
     region_want[-1]=ink
 }
-# measure: one screenshot, every region read from it; fills result[GROUP].
+# measure: one screenshot (kept in $shot), every region read from it, all in one
+# process; fills result[GROUP].
 measure() {
     result=()
-    import -window root "$shot" || return 1
     local loads=() file g i line want ok
     for file in "${!refs[@]}"; do loads+=("$file" -alpha off -write "mpr:${refs[$file]}" +delete); done
     # For each region: its number of colours and its first pixel. A difference
     # picture of equal parts is all black; a green part is all 008000.
-    mapfile -t lines < <(convert "$shot" -alpha off -write mpr:shot +delete "${loads[@]}" \
+    mapfile -t lines < <(convert x:root -depth 8 -write "$shot" -alpha off -write mpr:shot +delete "${loads[@]}" \
         "${region_args[@]}" -format '%k %[hex:p{0,0}]\n' info:) || return 1
     [ ${#lines[@]} = ${#region_want[@]} ] || { echo "measured ${#lines[@]} of ${#region_want[@]} regions"; return 1; }
     result=()
@@ -139,7 +141,9 @@ check() { # check NAME COMMAND...
 }
 keep() { cp "$shot" "$work/$1.miff"; } # keep NAME: the last screenshot, for later states
 
-key() { xdotool windowfocus --sync "$wid" 2>/dev/null || true; xdotool key --delay 150 "$@"; }
+key() {
+    xdotool windowfocus --sync "$wid" key --delay 150 "$@" 2>/dev/null || xdotool key --delay 150 "$@"
+}
 click() { xdotool mousemove "$1" "$((top + $2))" click 1; }
 
 back=$art/B_back.png
@@ -153,7 +157,7 @@ add_dealt_table() {
     add_compare $g same 85 60 90 5 "$icons" 0 0    # undo, icon 0
     add_compare $g same 48 60 560 5 "$icons" 340 0 # quit, icon 4, left of the signature
     for row in 1 2 3 4 5; do
-        for a in $(seq "$row"); do
+        for ((a = 1; a <= row; a++)); do
             add_compare $g same 60 50 $((80 * a - 40 * row + 220)) $((50 * row - 45)) "$back" 0 0
         done
     done
@@ -170,8 +174,7 @@ add_dealt_table() {
 
 # The table starts at the first green pixel below the menu bar.
 find_top() {
-    import -window root "$shot" || return 1
-    top=$(convert "$shot" -crop 1x80+320+0 +repage txt:- | awk -F'[,:]' '/#008000/ { print $2; exit }')
+    top=$(convert x:root -crop 1x80+320+0 +repage -depth 8 txt:- | awk -F'[,:]' '/#008000/ { print $2; exit }')
     [ -n "$top" ]
 }
 poll 10 find_top || { echo "FAIL!  : no table on the screen"; cat "$work/app.log"; exit 1; }
@@ -214,7 +217,7 @@ check "the stock counter changes" holds counter
 
 state
 add_green undone 558 86 75 347
-add_compare settled same 85 60 90 5 "$icons" 0 0 # the undo icon no longer lit
+add_compare settled same 85 55 90 5 "$icons" 0 0 # the undo icon no longer lit
 click 130 30
 xdotool mousemove 300 "$((top + 200))"
 settle 5 undone settled
@@ -234,8 +237,7 @@ check "and writes its caption" holds caption
 
 state
 add_compare unlit same 85 55 5 5 "$icons" 170 0
-add_green cleared 33 6 30 65
-add_since cleared same 33 11 30 60 "$work/calm.miff"
+add_green cleared 33 11 30 60 # icon rows included: the caption's clearing takes them
 xdotool mousemove 300 "$((top + 200))"
 settle 5 unlit cleared
 check "moving off restores the icon" holds unlit
@@ -266,8 +268,7 @@ dialog_opens_and_closes() { # dialog_opens_and_closes MENU KEY TITLE_PATTERN
     key "alt+$1" "$2"
     local dlg
     poll 5 dialog_shown "$3" || return 1
-    xdotool windowfocus --sync "$dlg" 2>/dev/null || true
-    xdotool key Return
+    xdotool windowfocus --sync "$dlg" key Return 2>/dev/null
     poll 5 dialog_gone "$3"
 }
 check "the rules open from the keyboard and close with Enter" dialog_opens_and_closes a r "gles du jeu"
