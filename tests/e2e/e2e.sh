@@ -22,6 +22,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM
 
 now_ms() { now=$((${EPOCHREALTIME//[.,]/} / 1000)); } # sets now
 # poll SECONDS COMMAND...: runs COMMAND until it succeeds or SECONDS have passed.
@@ -142,7 +143,7 @@ check() { # check NAME COMMAND...
 keep() { cp "$shot" "$work/$1.miff"; } # keep NAME: the last screenshot, for later states
 
 key() {
-    xdotool windowfocus --sync "$wid" key --delay 150 "$@" 2>/dev/null || xdotool key --delay 150 "$@"
+    xdotool windowfocus --sync "$wid" key --delay 50 "$@" 2>/dev/null || xdotool key --delay 50 "$@"
 }
 click() { xdotool mousemove "$1" "$((top + $2))" click 1; }
 
