@@ -246,13 +246,24 @@ check "and clears the caption below it" holds cleared
 keep calm
 
 # ---- The clock -------------------------------------------------------------------
-# The clock's place against the picture before the press, then against its own
-# first showing: a time that never shows, or a clock that stops, fails.
+# The press on the stock started the clock; a new deal stops it and blanks its
+# place. Then the clock's place is compared with the picture before the press on
+# the table, and with its own first showing: a time that never shows, or a clock
+# that stops, fails.
+state
+add_dealt_table
+add_green stopped 55 20 185 20
+add_since new differ 460 80 60 255 "$work/deal3.miff"
+key F2
+settle 5 dealt stopped new
+stopped=${result[stopped]:-fail}
+keep calm
 state
 add_since clock differ 55 20 185 20 "$work/calm.miff"
 click 600 200
 settle 2 clock
-check "after a press on the table the clock shows within two seconds" holds clock
+clock_shows() { [ "$stopped" = pass ] && holds clock; }
+check "after a press on the table the clock shows within two seconds" clock_shows
 keep clock1
 state
 add_since ticking differ 55 20 185 20 "$work/clock1.miff"
