@@ -250,12 +250,13 @@ keep calm
 # place. Then the clock's place is compared with the picture before the press on
 # the table, and with its own first showing: a time that never shows, or a clock
 # that stops, fails.
+# (The toolbar is not repainted by a deal: the new-deal icon keeps the rows its
+# caption's clearing took.)
 state
-add_dealt_table
 add_green stopped 55 20 185 20
 add_since new differ 460 80 60 255 "$work/deal3.miff"
 key F2
-settle 5 dealt stopped new
+settle 5 stopped new
 stopped=${result[stopped]:-fail}
 keep calm
 state
