@@ -17,7 +17,8 @@ namespace {
 
 constexpr int RankFontPx = 19; // 14 pt
 constexpr int NameFontPx = 16; // 12 pt
-// The time labels end at the latest here, inside the frame around the lines.
+// A time label that would run past the dialog's edge (from 1000 minutes on) is
+// made to end here instead, inside the frame around the lines.
 constexpr int TimeRight = 270;
 constexpr int MinTimeFontPx = 11;
 
@@ -171,12 +172,14 @@ void TBestTimeDlg::ShowTable() {
         edits[i]->setCursorPosition(0);
         QLabel* label = labels[i];
         label->setText(QString::fromStdString(FormatTime(table[i].Secs)));
-        // The longest times ("1092 : 15") would run past the frame: they take a
-        // smaller face, just enough to fit.
+        // The longest times ("1092 : 15") would be cut off at the dialog's edge:
+        // they take a smaller face, just enough to fit inside the frame. The
+        // others keep the designed face.
         int px = RankFontPx;
         label->setFont(msSansSerif(px));
         label->adjustSize();
-        while (label->geometry().right() > TimeRight && px > MinTimeFontPx) {
+        const bool cutOff = label->geometry().right() >= width();
+        while (cutOff && label->geometry().right() > TimeRight && px > MinTimeFontPx) {
             label->setFont(msSansSerif(--px));
             label->adjustSize();
         }

@@ -697,20 +697,25 @@ void TestBestTimeDlg::asUnprivilegedUser() {
              output.constData());
 }
 
-// The longest time, "1092 : 15", shows whole inside the frame, as do the
-// usual ones at their designed size.
+// The longest time, "1092 : 15", shows whole inside the frame, in a face just
+// small enough; the times that fit the dialog keep their designed face.
 void TestBestTimeDlg::longestTimeFits() {
     WriteFile(Field("Anne") + "65535\r\n" + Field("Bob") + "6000\r\n" + Field("Carl") + "600\r\n");
     TBestTimeDlg dialog(nullptr, false, 0);
     QCOMPARE(Times(dialog), (QStringList{"1092 : 15", "100 : 00", "10 : 00"}));
-    const int frameRight = dialog.Bevel1->geometry().right();
-    for (QLabel* label : {dialog.Label4, dialog.Label5, dialog.Label6}) {
-        const QFontMetrics metrics(label->font());
-        const int inkRight = label->x() + metrics.boundingRect(label->text()).right();
-        QVERIFY2(inkRight < frameRight - 1, qPrintable(label->text()));
-        QCOMPARE(label->size(), label->sizeHint());
+    QLabel* longest = dialog.Label4;
+    const int inkRight =
+        longest->x() + QFontMetrics(longest->font()).boundingRect(longest->text()).right();
+    QVERIFY2(inkRight < dialog.Bevel1->geometry().right() - 1,
+             qPrintable(QString::number(inkRight)));
+    QCOMPARE(longest->size(), longest->sizeHint());
+    QFont larger = longest->font();
+    larger.setPixelSize(larger.pixelSize() + 1);
+    QVERIFY(longest->x() + QFontMetrics(larger).horizontalAdvance(longest->text()) > 270);
+    for (QLabel* label : {dialog.Label5, dialog.Label6}) {
+        QCOMPARE(label->font().pixelSize(), 19);
+        QVERIFY(label->geometry().right() < dialog.width());
     }
-    QCOMPARE(dialog.Label6->font().pixelSize(), 19);
 }
 
 QTEST_MAIN(TestBestTimeDlg)

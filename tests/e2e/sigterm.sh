@@ -48,7 +48,14 @@ cd "$work/home"
 table='           Anne 75\r\n            Bob 80\r\n           Carl 90\r\n'
 printf "$table" >BestTime
 # The exit status lands in a file, as a finished child stays a zombie to kill -0.
-("$program" >"$work/app.log" 2>&1 & pid=$!; echo "$pid" >"$work/pid"; wait "$pid"; echo $? >"$work/rc") &
+(
+    "$program" >"$work/app.log" 2>&1 &
+    pid=$!
+    echo "$pid" >"$work/pid"
+    status=0
+    wait "$pid" || status=$?
+    echo "$status" >"$work/rc"
+) &
 until_ok 10 test -s "$work/pid" || fail "the program did not start"
 app_pid=$(cat "$work/pid")
 
