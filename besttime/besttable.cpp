@@ -181,6 +181,12 @@ std::optional<BestTable> ReadBestTableStream(const ByteSource& source, std::size
         if (got < 0 || static_cast<std::size_t>(got) > room)
             return std::nullopt;
         held.resize(before + static_cast<std::size_t>(got));
+        // The reader can only finish on the third line's end or on a byte 26,
+        // both beyond where it ran out before: without one in the new bytes it
+        // would run out again.
+        const std::string_view added(held.data() + before, static_cast<std::size_t>(got));
+        if (got != 0 && added.find_first_of("\r\n\x1a") == std::string_view::npos)
+            continue;
         BestTableParse parse = ParseBestTable(held, got == 0);
         if (!parse.needsMore)
             return std::move(parse.table);

@@ -10,7 +10,7 @@ seconds="${1:-60}"
 shift $(($# > 0 ? 1 : 0))
 build=build-fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTREZELLE_FUZZ=ON -DBUILD_TESTING=OFF -DTREZELLE_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_besttime
 

@@ -56,8 +56,10 @@ void CheckStream(std::string_view bytes, std::size_t bound) {
     std::size_t given = 0;
     std::size_t turn = 0;
     const ByteSource source = [&](char* into, std::size_t size) -> std::ptrdiff_t {
-        const std::size_t chunk =
-            bytes.empty() ? 1 : static_cast<unsigned char>(bytes[turn++ % bytes.size()]) % 97 + 1;
+        // Mostly a few hundred bytes, sometimes a handful.
+        const auto b =
+            bytes.empty() ? 0u : static_cast<unsigned char>(bytes[turn++ % bytes.size()]);
+        const std::size_t chunk = b < 32 ? b % 7 + 1 : b * 3;
         const std::size_t n = std::min({size, chunk, bytes.size() - given});
         std::copy_n(bytes.data() + given, n, into);
         given += n;
