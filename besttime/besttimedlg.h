@@ -70,7 +70,8 @@ class TBestTimeDlg : public FixedDialog {
 
     // The rank the won time got, 1..3, or 0.
     int WonRank() const { return wonRank; }
-    // The table as this dialog shows it, and after closing as it was saved.
+    // The table as this dialog shows it; after closing, the one its close step
+    // saved (or would have saved, when the save failed or was not due).
     const BestTable& Table() const { return table; }
 
     QFrame* Bevel1;
