@@ -5,11 +5,13 @@
 #include "apropos.h"
 #include "besttimedlg.h"
 #include "lejeu.h"
+#include "quitsignals.h"
 #include "regles.h"
 #include "tform1.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    InstallQuitHandling(app);
     TForm1 form;
     // One idle instance of each dialog, never shown; creating the best-times
     // one reads the best-times file once at start-up.
