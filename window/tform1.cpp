@@ -176,7 +176,7 @@ void TForm1::APropos1Click() {
 
 void TForm1::Timer1Timer() {
     game_->Timer1Timer();
-    Image->update(185, 20, 120, 30);
+    Image->update(TablePainter::ClockArea);
 }
 
 void TForm1::ImageMouseDown(int x, int y) {
