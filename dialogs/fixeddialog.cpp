@@ -32,12 +32,15 @@ bool designedFaceInstalled() {
 QFont msSansSerif(int pixelSize) {
     QFont font = designedFace(pixelSize);
     // Without any of them the system's sans-serif face stands in, usually DejaVu
-    // Sans, which is a tenth wider. The texts were laid out for the narrower
-    // face (the signatures of the text boxes fill a line, the about labels fill
-    // their panel), so take the stand-in semi-condensed: fontconfig picks DejaVu
-    // Sans Condensed where it is installed, elsewhere the glyphs are narrowed.
+    // Sans, which is a tenth wider, and wider still in some signs: its asterisk
+    // takes half an em. The texts were laid out for the narrower face (each
+    // line of the text boxes fits its box, the signatures of the text boxes
+    // fill a line, the about labels fill their panel), so the stand-in is taken
+    // narrowed: fontconfig picks DejaVu Sans Condensed (87 %) where it is
+    // installed and Qt narrows its glyphs the rest of the way, so that the line
+    // of asterisks of the game help fits too.
     if (!designedFaceInstalled())
-        font.setStretch(QFont::SemiCondensed);
+        font.setStretch(StandInStretch);
     return font;
 }
 

@@ -12,6 +12,10 @@ class QPushButton;
 // the dialog is shown.
 QFont msSansSerif(int pixelSize);
 
+// Where none of the designed faces is installed, the system's sans-serif face
+// stands in, narrowed to this stretch (in percent of its normal width).
+inline constexpr int StandInStretch = 80;
+
 class FixedDialog : public QDialog {
     Q_OBJECT
   public:
