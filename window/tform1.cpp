@@ -44,10 +44,20 @@ class TForm1::View : public TablePainter {
             form_.Timer1->stop();
     }
     void RequestClose() override {
-        // The press that asked goes on to its end; the window closes after it.
-        QMetaObject::invokeMethod(&form_, &QWidget::close, Qt::QueuedConnection);
+        // The press that asked goes on to its end; the window closes after it
+        // (see ImageMouseDown). The close is not queued yet: a dialog that the
+        // rest of the press opens would deliver it from its own event loop.
+        if (form_.inPress_)
+            form_.closeAfterPress_ = true;
+        else
+            QMetaObject::invokeMethod(&form_, &QWidget::close, Qt::QueuedConnection);
     }
     void ShowBestTimes(bool rankWin, std::uint16_t seconds) override {
+        // On a won table every press runs the win step again, the press on the
+        // quit icon too: the window is closing, so the times are not shown for
+        // nothing. A time to be entered would still be shown.
+        if (form_.closeAfterPress_ && !rankWin)
+            return;
         form_.ShowBestTimes(rankWin, seconds);
     }
 
@@ -180,8 +190,14 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::ImageMouseDown(int x, int y) {
+    inPress_ = true;
     game_->ImageMouseDown(x, y);
+    inPress_ = false;
     Image->update();
+    if (closeAfterPress_) {
+        closeAfterPress_ = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TForm1::ImageMouseMove(int x, int y) {

@@ -63,4 +63,6 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<View> view_;
     std::unique_ptr<Game> game_;
     bool placed_ = false;
+    bool inPress_ = false;
+    bool closeAfterPress_ = false;
 };
