@@ -1,10 +1,12 @@
 #include "fixeddialog.h"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -51,16 +53,61 @@ FixedDialog::FixedDialog(QWidget* owner, const QString& caption, int clientWidth
     setFont(msSansSerif(11));
     setFixedSize(clientWidth, clientHeight);
     setModal(true);
+
+    // The frame may come without any move or resize of the dialog (a window
+    // manager that keeps the inside where it was asked): look for it a few
+    // times a second for a while after each show.
+    frameWatch_ = new QTimer(this);
+    frameWatch_->setInterval(20);
+    connect(frameWatch_, &QTimer::timeout, this, [this] {
+        if (centredByFrame_ || !isVisible() || frameWatch_->property("ticks").toInt() >= 100) {
+            frameWatch_->stop();
+            return;
+        }
+        frameWatch_->setProperty("ticks", frameWatch_->property("ticks").toInt() + 1);
+        if (HasFrame()) {
+            centredByFrame_ = true;
+            frameWatch_->stop();
+            Centre();
+        }
+    });
 }
 
-void FixedDialog::showEvent(QShowEvent* event) {
+void FixedDialog::Centre() {
     if (const QScreen* screen =
             this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
+        move(frame.topLeft()); // a window moves by its frame's corner
+    }
+}
+
+bool FixedDialog::HasFrame() const {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return frame.width() > 0 || frame.height() > 0;
+}
+
+void FixedDialog::showEvent(QShowEvent* event) {
+    Centre();
+    // A window manager frames the dialog only after it is shown; until then
+    // the frame is the inside, and the dialog is centred again by its frame at
+    // the first move or resize that finds one, or when the watch finds it.
+    centredByFrame_ = HasFrame();
+    if (!centredByFrame_) {
+        frameWatch_->setProperty("ticks", 0);
+        frameWatch_->start();
     }
     QDialog::showEvent(event);
+}
+
+bool FixedDialog::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (!centredByFrame_ && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && HasFrame()) {
+        centredByFrame_ = true;
+        Centre();
+    }
+    return handled;
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent* event) {

@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils openbox
   fonts-dejavu-core fonts-liberation2
   clang clang-format libclang-rt-14-dev
   dpkg-dev file desktop-file-utils appstream libglib2.0-bin

@@ -1,22 +1,16 @@
 // Trézelle: a patience of pairs that make 13, on a pyramid and a row.
 #include <QApplication>
-#include <memory>
 
-#include "apropos.h"
-#include "besttimedlg.h"
-#include "lejeu.h"
-#include "regles.h"
 #include "tform1.h"
 
 int main(int argc, char* argv[]) {
+    // The table is pixel art: on a scaled screen it is drawn at a whole factor
+    // (1.5 rounds to 2), so every card border stays one even line.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
+    // Each dialog is created by the command that opens it, when it opens it.
     TForm1 form;
-    // One idle instance of each dialog, never shown; creating the best-times
-    // one reads the best-times file once at start-up.
-    const auto regles = std::make_unique<TReglesDlg>(nullptr);
-    const auto leJeu = std::make_unique<TLeJeuDlg>(nullptr);
-    const auto bestTime = std::make_unique<TBestTimeDlg>(nullptr, false, 0);
-    const auto aPropos = std::make_unique<TAProposDlg>(nullptr);
     form.show();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
@@ -139,12 +140,33 @@ void TForm1::showEvent(QShowEvent* event) {
     if (placed_)
         return;
     placed_ = true;
-    // Qt sizes the inside of a window; the outer size, frame included, is
-    // what the game sets, once the frame is known.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (!frame.isEmpty())
-        resize(OuterWidth - frame.width(), OuterHeight - frame.height());
     move(0, 0);
+    SizeByFrame();
+}
+
+// Qt sizes the inside of a window; the outer size, frame included, is what the
+// game sets. A window manager frames the window only after its first show, so
+// the frame is not known in showEvent: the window is sized again at the first
+// move or resize that finds it (the window manager moves the window when it
+// frames it). Without a window manager there is no frame and the inside is
+// already 640 × 480.
+bool TForm1::SizeByFrame() {
+    if (sizedByFrame_)
+        return true;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return false;
+    sizedByFrame_ = true;
+    resize(OuterWidth - frame.width(), OuterHeight - frame.height());
+    move(0, 0);
+    return true;
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (placed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        SizeByFrame();
+    return handled;
 }
 
 template <class Dialog, class... Args> void TForm1::ShowDialog(Args... args) {
