@@ -56,11 +56,11 @@ FixedDialog::FixedDialog(QWidget* owner, const QString& caption, int clientWidth
 
     // The frame may come without any move or resize of the dialog (a window
     // manager that keeps the inside where it was asked): look for it a few
-    // times a second for a while after each show.
+    // times a second for five seconds after each show.
     frameWatch_ = new QTimer(this);
     frameWatch_->setInterval(20);
     connect(frameWatch_, &QTimer::timeout, this, [this] {
-        if (centredByFrame_ || !isVisible() || frameWatch_->property("ticks").toInt() >= 100) {
+        if (centredByFrame_ || !isVisible() || frameWatch_->property("ticks").toInt() >= 250) {
             frameWatch_->stop();
             return;
         }

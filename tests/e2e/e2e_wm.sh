@@ -110,11 +110,19 @@ within_10s outer_is "$wid" 'x == 0 && y == 0 && w == 640 && h == 480' || status=
 report "main window: outer 640 x 480 at (0, 0), frame included" "$status"
 
 # ---- A dialog: centred on the screen by its frame ------------------------------
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers alt+a
-xdotool key --clearmodifiers j
-dialog=
-within_10s has_window 'Le Jeu' || true
+# The menu "Aide", then "Le Jeu...". A busy machine can lose keys sent before
+# the window has the focus: try again, closing any open menu first.
+open_help() {
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers Escape alt+a
+    xdotool key --clearmodifiers j
+    local deadline=$((SECONDS + 3))
+    until has_window 'Le Jeu'; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+for _ in 1 2 3 4 5; do open_help && break; done
 dialog=$(find_window 'Le Jeu')
 status=0
 if [ -z "$dialog" ]; then
