@@ -55,8 +55,8 @@ FixedDialog::FixedDialog(QWidget* owner, const QString& caption, int clientWidth
     setModal(true);
 
     // The frame may come without any move or resize of the dialog (a window
-    // manager that keeps the inside where it was asked): look for it a few
-    // times a second for five seconds after each show.
+    // manager that keeps the inside where it was asked): look for it every
+    // 20 ms for five seconds after each show.
     frameWatch_ = new QTimer(this);
     frameWatch_->setInterval(20);
     connect(frameWatch_, &QTimer::timeout, this, [this] {
