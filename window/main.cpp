@@ -39,7 +39,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     InstallQuitHandling(app);
     // Each dialog is created by the command that opens it, when it opens it.
-    TForm1 form;
+    // TREZELLE_SEED gives reproducible deals (the end-to-end test knows its cards).
+    std::unique_ptr<RandomSource> random;
+    bool seeded = false;
+    const uint seed = qEnvironmentVariable("TREZELLE_SEED").toUInt(&seeded);
+    if (seeded)
+        random = std::make_unique<ClockSeededRandom>(seed);
+    TForm1 form(std::move(random));
     form.show();
     return app.exec();
 }

@@ -15,6 +15,8 @@ void TableImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = event->rect();
     painter.drawImage(r.topLeft(), picture_, r);
+    if (paintOver)
+        paintOver(painter);
 }
 
 void TableImage::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QImage;
+class QPainter;
 
 // The table: shows the table picture one to one and reports presses and moves
 // in its own pixels. Any mouse button presses alike; a quick second press
@@ -14,6 +15,9 @@ class TableImage : public QWidget {
 
     std::function<void(int, int)> onPress;
     std::function<void(int, int)> onMove;
+    // Paints over the table picture on the screen only (the keyboard focus
+    // frame); the picture itself is never touched.
+    std::function<void(QPainter&)> paintOver;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

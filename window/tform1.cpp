@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 
 #include "apropos.h"
@@ -13,6 +14,7 @@
 #include "regles.h"
 #include "tableimage.h"
 #include "tablepainter.h"
+#include "window/tablefocus.h"
 
 namespace {
 constexpr int OuterWidth = 640;
@@ -95,6 +97,13 @@ TForm1::TForm1(std::unique_ptr<RandomSource> random, QWidget* parent)
     Timer1->start(); // created enabled; the first deal switches it off
 
     CreateMenu();
+
+    // Keyboard play: a focus among the table's items (arrows, Space, Enter,
+    // Escape), and Ctrl+Z for the undo command, which the menu does not show.
+    new TableFocus(Image, *game_);
+    auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    connect(undoKey, &QShortcut::activated, this, &TForm1::Annuler1Click);
+
     view_->SetWindowSizeSource([this] { return frameGeometry().size(); });
     FormCreate();
 }

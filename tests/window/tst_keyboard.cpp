@@ -1,0 +1,398 @@
+// Playing from the keyboard in the real window: the focus among the table's
+// items, Space and Enter as presses, the frame over the table picture, Ctrl+Z,
+// and what a screen reader is told through Qt's accessibility interface.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+#include "paint/tablepainter.h"
+#include "window/tableaccessible.h"
+#include "window/tablefocus.h"
+#include "window/tableimage.h"
+#include "window/tform1.h"
+
+namespace {
+
+// Three pyramid cells gone from the bottom row, so the Queen of spades above
+// them is uncovered; three cards in the drawn row, the King last.
+//   reading order: Donne Annuler Quitter | QS | 5H 6H 7H | stock 8H 9H KH
+const char* const Table = "1: 2S\n"
+                          "2: 3S 4S\n"
+                          "3: 5S 6S 7S\n"
+                          "4: 8S 9S TS JS\n"
+                          "5: QS AH 2H 3H 4H\n"
+                          "6: -- -- 5H -- 6H 7H\n"
+                          "row: 8H 9H KH\n"
+                          "removed: 5D 8D KD\n"
+                          "pending: JC\n"
+                          "stock: rest\n";
+
+// What a screen reader would have been told.
+struct Heard {
+    QAccessible::Event type;
+    QString name; // of the child the event is about, or the table's description
+};
+std::vector<Heard> heard;
+
+void Listen(QAccessibleEvent* event) {
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (!iface)
+        return;
+    if (event->type() == QAccessible::Focus && event->child() >= 0)
+        heard.push_back({event->type(), iface->text(QAccessible::Name)});
+    else if (event->type() == QAccessible::Alert)
+        heard.push_back({event->type(), iface->text(QAccessible::Description)});
+}
+
+QAccessibleInterface* TableInterface(TForm1& form) {
+    return QAccessible::queryAccessibleInterface(form.Image);
+}
+
+// The name of the item in the focus frame, "" when no frame shows.
+QString Focused(TForm1& form) {
+    QAccessibleInterface* focus = TableInterface(form)->focusChild();
+    return focus ? focus->text(QAccessible::Name) : QString();
+}
+
+void Key(TForm1& form, Qt::Key key) {
+    QTest::keyClick(form.Image, key);
+}
+
+// Brings the frame to the item with this name, through the reading order.
+bool FocusOn(TForm1& form, const QString& name) {
+    if (Focused(form).isEmpty())
+        Key(form, Qt::Key_Right);
+    for (int i = 0; i < 20 && Focused(form) != name; ++i)
+        Key(form, Qt::Key_Right);
+    return Focused(form) == name;
+}
+
+std::unique_ptr<TForm1> OpenWindow() {
+    auto form = std::make_unique<TForm1>(std::make_unique<ClockSeededRandom>(3));
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return nullptr;
+    return form;
+}
+
+// Sets the table up and paints it whole, as after a repaint of the table.
+void SetUp(TForm1& form, const char* text = Table) {
+    QCOMPARE(form.game().SetUpFromText(text), std::string());
+    form.painter().FillTable();
+    form.game().DrawToolbar();
+    form.game().RepaintTable();
+    form.Image->update();
+}
+
+QImage Shown(TForm1& form) {
+    return form.Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void itemsAreReadTopToBottomLeftToRight();
+    void arrowsVisitTheReadingOrderAndSkipCoveredCards();
+    void upAndDownGoToTheNearestItemOfTheNextLine();
+    void enterActsAsAPressThere_data();
+    void enterActsAsAPressThere();
+    void removedFocusedCardHandsTheFocusToANeighbour();
+    void frameIsPaintedOverThePictureOnly_data();
+    void frameIsPaintedOverThePictureOnly();
+    void frameGoesAtTheNextPointerMoveOrEscape();
+    void ctrlZUndoesAsTheMenuDoes();
+    void announcesFocusAndWhatEachActionDid();
+
+  private:
+    std::unique_ptr<TForm1> form_;
+};
+
+void TestKeyboard::init() {
+    form_ = OpenWindow();
+    QVERIFY(form_);
+    SetUp(*form_);
+    // Without an assistive technology Qt drops accessibility events, so the
+    // test listens where the table hands them to Qt.
+    form_->Image->findChild<TableFocus*>()->notify = [](QAccessibleEvent* event) {
+        Listen(event);
+        QAccessible::updateAccessibility(event);
+    };
+    heard.clear();
+}
+
+void TestKeyboard::cleanup() {
+    form_.reset();
+}
+
+void TestKeyboard::itemsAreReadTopToBottomLeftToRight() {
+    QAccessibleInterface* table = TableInterface(*form_);
+    QVERIFY(table);
+    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Table de jeu"));
+    QStringList names;
+    for (int i = 0; i < table->childCount(); ++i)
+        names << table->child(i)->text(QAccessible::Name);
+    // The stock says its count as its counter does: 31 cards less 3 drawn.
+    QCOMPARE(names, (QStringList{"Donne", "Annuler", "Quitter", "Dame de pique", "Cinq de cœur",
+                                 "Six de cœur", "Sept de cœur", "Pioche, 28 cartes", "Huit de cœur",
+                                 "Neuf de cœur", "Roi de cœur"}));
+    QCOMPARE(table->child(3)->role(), QAccessible::ListItem);
+    QCOMPARE(table->child(7)->role(), QAccessible::Button);
+
+    // A selected card says so; the other names of each suit read right.
+    form_->ImageMouseDown(250, 300); // the 5 of hearts
+    QCOMPARE(table->child(4)->text(QAccessible::Name),
+             QStringLiteral("Cinq de cœur, sélectionnée"));
+    QVERIFY(table->child(4)->state().selected);
+    QCOMPARE(cardSpokenName(1), QStringLiteral("As de carreau"));
+    QCOMPARE(cardSpokenName(24), QStringLiteral("Valet de cœur"));
+    QCOMPARE(cardSpokenName(28), QStringLiteral("Deux de pique"));
+    QCOMPARE(cardSpokenName(52), QStringLiteral("Roi de trèfle"));
+}
+
+void TestKeyboard::arrowsVisitTheReadingOrderAndSkipCoveredCards() {
+    TForm1& form = *form_;
+    QCOMPARE(Focused(form), QString());
+    Key(form, Qt::Key_Right); // shows the frame where reading starts
+    QStringList visited{Focused(form)};
+    for (int i = 0; i < 11; ++i) {
+        Key(form, Qt::Key_Right);
+        visited << Focused(form);
+    }
+    const QStringList forwards{"Dame de pique", "Cinq de cœur",      "Six de cœur",
+                               "Sept de cœur",  "Pioche, 28 cartes", "Huit de cœur",
+                               "Neuf de cœur",  "Roi de cœur",       "Donne",
+                               "Annuler",       "Quitter",           "Dame de pique"};
+    QCOMPARE(visited, forwards);
+
+    QStringList back;
+    for (int i = 0; i < 11; ++i) {
+        Key(form, Qt::Key_Left);
+        back << Focused(form);
+    }
+    QStringList expected = forwards.mid(0, 11);
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(back, expected);
+}
+
+void TestKeyboard::upAndDownGoToTheNearestItemOfTheNextLine() {
+    TForm1& form = *form_;
+    Key(form, Qt::Key_Down); // shows the frame on the Queen
+    struct Step {
+        Qt::Key key;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, "Cinq de cœur"}, // the nearest of the bottom pyramid row
+        {Qt::Key_Down, "Roi de cœur"},  // the row card nearest across
+        {Qt::Key_Down, "Roi de cœur"},  // nothing below
+        {Qt::Key_Up, "Cinq de cœur"},
+        {Qt::Key_Up, "Dame de pique"}, // row 5 holds only the Queen
+        {Qt::Key_Up, "Annuler"},       // the toolbar, past the covered rows
+        {Qt::Key_Up, "Annuler"},       // nothing above
+        {Qt::Key_Down, "Dame de pique"},
+    };
+    for (const Step& step : steps) {
+        Key(form, step.key);
+        QCOMPARE(Focused(form), QString::fromUtf8(step.focus));
+    }
+}
+
+void TestKeyboard::enterActsAsAPressThere_data() {
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QList<QPoint>>("presses");
+    // The presses are where a player would click each item.
+    QTest::newRow("a pair of the pyramid")
+        << QStringList{"Six de cœur", "Sept de cœur"} << QList<QPoint>{{400, 290}, {470, 310}};
+    QTest::newRow("the first row card, by its strip, with a pyramid card")
+        << QStringList{"Huit de cœur", "Cinq de cœur"} << QList<QPoint>{{100, 400}, {240, 280}};
+    QTest::newRow("two cards that do not make 13")
+        << QStringList{"Dame de pique", "Cinq de cœur"} << QList<QPoint>{{110, 230}, {260, 320}};
+    QTest::newRow("a King") << QStringList{"Roi de cœur"} << QList<QPoint>{{150, 380}};
+    QTest::newRow("the stock") << QStringList{"Pioche, 28 cartes"} << QList<QPoint>{{30, 380}};
+    QTest::newRow("a pair, then undo from the icon")
+        << QStringList{"Six de cœur", "Sept de cœur", "Annuler"}
+        << QList<QPoint>{{400, 290}, {470, 310}, {130, 30}};
+    QTest::newRow("a new deal") << QStringList{"Donne"} << QList<QPoint>{{40, 30}};
+}
+
+void TestKeyboard::enterActsAsAPressThere() {
+    QFETCH(QStringList, items);
+    QFETCH(QList<QPoint>, presses);
+    TForm1& keys = *form_;
+    std::unique_ptr<TForm1> mouse = OpenWindow();
+    QVERIFY(mouse);
+    SetUp(*mouse);
+
+    for (const QString& item : items) {
+        QVERIFY2(FocusOn(keys, item), qPrintable(item));
+        Key(keys, Qt::Key_Return);
+    }
+    for (QPoint at : presses)
+        QTest::mouseClick(mouse->Image, Qt::LeftButton, {}, at);
+
+    QCOMPARE(keys.game().TableText(), mouse->game().TableText());
+    QVERIFY(keys.painter().Image() == mouse->painter().Image());
+    QCOMPARE(keys.Timer1->isActive(), mouse->Timer1->isActive());
+}
+
+void TestKeyboard::removedFocusedCardHandsTheFocusToANeighbour() {
+    TForm1& form = *form_;
+    QVERIFY(FocusOn(form, "Six de cœur"));
+    Key(form, Qt::Key_Space);
+    QVERIFY(FocusOn(form, "Sept de cœur"));
+    heard.clear();
+    Key(form, Qt::Key_Space);
+    // The 7 leaves with the 6; their going uncovers 3H and 4H in row 5, and
+    // the 4, just above where the 7 lay, is the nearest card.
+    QVERIFY(form.game().TableText().find("6: -- -- 5H -- -- --") != std::string::npos);
+    QCOMPARE(Focused(form), QStringLiteral("Quatre de cœur"));
+    QVERIFY(!heard.empty());
+    QCOMPARE(heard.front().type, QAccessible::Focus);
+    QCOMPARE(heard.front().name, QStringLiteral("Quatre de cœur"));
+
+    // With the King gone by itself, the focus stays in the row, on the 9.
+    QVERIFY(FocusOn(form, "Roi de cœur"));
+    Key(form, Qt::Key_Return);
+    QCOMPARE(Focused(form), QStringLiteral("Neuf de cœur"));
+}
+
+void TestKeyboard::frameIsPaintedOverThePictureOnly_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("select");
+    QTest::newRow("a face") << "Dame de pique" << false;
+    QTest::newRow("a selected card") << "Cinq de cœur, sélectionnée" << true;
+    QTest::newRow("a strip of the row") << "Neuf de cœur" << false;
+    QTest::newRow("an icon") << "Donne" << false;
+    QTest::newRow("the stock") << "Pioche, 28 cartes" << false;
+}
+
+void TestKeyboard::frameIsPaintedOverThePictureOnly() {
+    QFETCH(QString, item);
+    QFETCH(bool, select);
+    TForm1& form = *form_;
+    if (select)
+        form.ImageMouseDown(250, 300);
+    const QImage picture = form.painter().Image().copy();
+    QVERIFY(FocusOn(form, item));
+    QCOMPARE(form.painter().Image(), picture); // the table picture is untouched
+
+    // On the screen: yellow around black just outside the item, the rest as the picture.
+    const TableFocus* focus = form.Image->findChild<TableFocus*>();
+    QVERIFY(focus);
+    const QRect area = focus->items().at(focus->focusIndex()).area;
+    const QRect black = area.adjusted(-1, -1, 1, 1), yellow = area.adjusted(-2, -2, 2, 2);
+    const QImage shown = Shown(form);
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QPoint p(x, y);
+            const QRgb want = black.contains(p) && !area.contains(p)     ? qRgb(0, 0, 0)
+                              : yellow.contains(p) && !black.contains(p) ? qRgb(255, 255, 0)
+                                                                         : picture.pixel(p);
+            differing += (shown.pixel(p) & 0xFFFFFF) != (want & 0xFFFFFF);
+        }
+    QCOMPARE(differing, 0);
+}
+
+void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
+    TForm1& form = *form_;
+    const QImage picture = form.painter().Image().copy();
+    Key(form, Qt::Key_Left);
+    QVERIFY(Shown(form) != picture);
+    const QPoint at(300, 200);
+    QMouseEvent move(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(form.Image, &move);
+    QCOMPARE(Shown(form), picture);
+    QCOMPARE(Focused(form), QString());
+
+    Key(form, Qt::Key_Up);
+    QCOMPARE(Focused(form), QStringLiteral("Dame de pique")); // where it was
+    Key(form, Qt::Key_Escape);
+    QCOMPARE(Shown(form), picture);
+
+    // The first Enter only shows the frame; it takes a second to press.
+    Key(form, Qt::Key_Return);
+    QCOMPARE(form.game().SelCount, 0);
+    Key(form, Qt::Key_Return);
+    QCOMPARE(form.game().SelCount, 1);
+    // A press of the mouse takes the frame away too, and acts as ever.
+    QTest::mouseClick(form.Image, Qt::LeftButton, {}, QPoint(250, 300));
+    QCOMPARE(Focused(form), QString());
+    QCOMPARE(form.game().SelCount, 0); // the Queen and the 5 do not pair
+    QCOMPARE(Shown(form), form.painter().Image());
+}
+
+void TestKeyboard::ctrlZUndoesAsTheMenuDoes() {
+    TForm1& keys = *form_;
+    std::unique_ptr<TForm1> menu = OpenWindow();
+    QVERIFY(menu);
+    SetUp(*menu);
+    for (TForm1* form : {&keys, menu.get()}) {
+        QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(400, 290));
+        QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(470, 310));
+    }
+    keys.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&keys));
+    QTest::keyClick(&keys, Qt::Key_Z, Qt::ControlModifier);
+    menu->Annuler1->trigger();
+    QCOMPARE(keys.game().TableText(), menu->game().TableText());
+    QVERIFY(keys.game().TableText().find("6: -- -- 5H -- 6H 7H") != std::string::npos);
+    QVERIFY(keys.painter().Image() == menu->painter().Image());
+    QVERIFY(keys.Annuler1->shortcut().isEmpty()); // the menu looks as before
+}
+
+void TestKeyboard::announcesFocusAndWhatEachActionDid() {
+    TForm1& form = *form_;
+    auto said = [&] {
+        QStringList alerts;
+        for (const Heard& h : heard)
+            if (h.type == QAccessible::Alert)
+                alerts << h.name;
+        heard.clear();
+        return alerts;
+    };
+    Key(form, Qt::Key_Right);
+    Key(form, Qt::Key_Right);
+    QCOMPARE(heard.size(), std::size_t(2));
+    QCOMPARE(heard[0].type, QAccessible::Focus);
+    QCOMPARE(heard[0].name, QStringLiteral("Dame de pique"));
+    QCOMPARE(heard[1].name, QStringLiteral("Cinq de cœur"));
+    heard.clear();
+
+    Key(form, Qt::Key_Return);
+    QCOMPARE(said(), QStringList{"Carte sélectionnée : Cinq de cœur"});
+    QVERIFY(FocusOn(form, "Dame de pique"));
+    Key(form, Qt::Key_Return);
+    QCOMPARE(said(), QStringList{"Pas de paire : sélection annulée"});
+    QVERIFY(FocusOn(form, "Six de cœur"));
+    Key(form, Qt::Key_Return);
+    QVERIFY(FocusOn(form, "Sept de cœur"));
+    heard.clear();
+    Key(form, Qt::Key_Return);
+    QCOMPARE(said(), QStringList{"Paire retirée"});
+    QVERIFY(FocusOn(form, "Roi de cœur"));
+    Key(form, Qt::Key_Return);
+    QCOMPARE(said(), QStringList{"Roi retiré"});
+    QVERIFY(FocusOn(form, "Pioche, 28 cartes"));
+    Key(form, Qt::Key_Return);
+    QCOMPARE(said(), QStringList{"Carte tirée : Valet de trèfle"}); // the pending card
+    QCOMPARE(TableInterface(form)->text(QAccessible::Description),
+             QStringLiteral("Carte tirée : Valet de trèfle"));
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
