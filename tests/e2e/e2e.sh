@@ -49,7 +49,8 @@ unset QT_QPA_PLATFORM
 
 mkdir "$work/home"
 cd "$work/home"
-"$program" >"$work/app.log" 2>&1 &
+# A fixed seed: the first deal's bottom row starts with 5D and 8D, a pair.
+TREZELLE_SEED=10 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 wid=
 find_window() {
@@ -186,6 +187,26 @@ add_dealt_table
 settle 10 dealt
 check "start-up shows the toolbar, the dealt pyramid, the stock and its counter" holds dealt
 keep deal1
+
+# ---- A pair from the keyboard ------------------------------------------------------
+# The first arrow frames the first card of the bottom row; Enter selects it, and
+# the card to its right completes the pair. Where the 5 lay, the table turns
+# green; the discard pile gets its backs; the focus goes to the card above, now
+# face up, and its frame (yellow outside) shows left of it on the green.
+state
+add_green gone 36 80 60 255 # the frame lies at x 98 and 99
+add_ink discard 100 115 450 5
+add_ink frame 1 40 98 215
+add_since above differ 60 50 100 205 "$work/deal1.miff"
+key Right Return Right Return
+settle 5 gone discard frame above
+check "arrows and Enter remove a pair of the bottom row" holds gone discard above
+check "and the focus frame moves to the card they uncovered" holds frame
+state
+add_green noframe 1 40 98 215
+key Escape
+settle 5 noframe
+check "Escape takes the frame away" holds noframe
 
 # A new deal turns up new faces in the bottom row.
 state
