@@ -306,7 +306,7 @@ void TableFocus::showFrame(bool show) {
         return;
     shown_ = show;
     if (show && !hasFocus_) {
-        // At first the focus is on the top card of the pyramid, where reading starts.
+        // At first the focus is on the first card in reading order.
         const std::vector<TableItem> list = items();
         const auto card = std::find_if(list.begin(), list.end(), [](const TableItem& item) {
             return item.kind == TableItem::Kind::Card;
