@@ -129,6 +129,7 @@ QAccessibleInterface* TableAccessible::focusChild() const {
     TableFocus* f = focus();
     if (!f || !f->frameShown())
         return nullptr;
+    f->follow(); // the focused card may have left the table since
     return child(f->focusIndex());
 }
 

@@ -132,14 +132,18 @@ int TableFocus::focusIndex() const {
     return -1;
 }
 
-void TableFocus::follow() {
+bool TableFocus::follow() {
     if (!hasFocus_)
-        return;
+        return false;
     const std::vector<TableItem> list = items();
     for (const TableItem& item : list)
         if (item.sameThing(focused_)) {
-            focused_ = item; // its strip may have grown to the whole card, or its selection changed
-            return;
+            // Its strip may have grown to the whole card, or its selection changed.
+            const bool moved = item.area != focused_.area;
+            focused_ = item;
+            if (moved)
+                frameMoved();
+            return moved;
         }
     // The focused card has left the table: the nearest card that can still be
     // played takes the focus, or the nearest item when no card is left.
@@ -157,7 +161,17 @@ void TableFocus::follow() {
             break;
     }
     focused_ = *best; // the toolbar and the stock are always there
+    frameMoved();
     notifyFocus();
+    return true;
+}
+
+// The table changed under the frame (a deal, or an undo from the menu or
+// Ctrl+Z): the window repaints what the table's painting changed, which need
+// not hold the old frame or the new one, so both are repainted next.
+void TableFocus::frameMoved() {
+    if (shown_)
+        QMetaObject::invokeMethod(this, &TableFocus::updateFrame, Qt::QueuedConnection);
 }
 
 bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
@@ -332,7 +346,6 @@ void TableFocus::paintFrame(QPainter& painter) {
         return;
     follow();
     const QRect outer = FrameOuter(focused_.area);
-    paintedRing_ = outer;
     Ring(painter, outer, QColor(255, 255, 0));
     Ring(painter, outer.adjusted(1, 1, -1, -1), Qt::black);
 }

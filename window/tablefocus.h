@@ -62,9 +62,10 @@ class TableFocus : public QObject {
     // What the last key action did, in words ("Paire retirée"), for the screen reader.
     QString announcement() const { return announcement_; }
 
-    // Moves the focus to the item that is now there when the focused one has
-    // left the table; the window calls it through painting, too.
-    void follow();
+    // Moves the focus to the nearest playable card when the focused one has
+    // left the table, and takes the focused item's new area; true when the
+    // frame has moved. Runs at each key and whenever the table is painted.
+    bool follow();
 
     // Where the focus sends what a screen reader should hear (Qt's
     // accessibility by default). Qt passes nothing on while no assistive
@@ -82,6 +83,7 @@ class TableFocus : public QObject {
     void setFocusTo(const TableItem& item);
     void showFrame(bool show);
     void updateFrame();
+    void frameMoved();
     void paintFrame(QPainter& painter);
     void announce(const QString& text);
     void notifyFocus();

@@ -4,7 +4,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <vector>
@@ -91,8 +93,42 @@ void SetUp(TForm1& form, const char* text = Table) {
     form.Image->update();
 }
 
+// The table as the screen shows it: the window's backing store, once the
+// pending repaints are done.
 QImage Shown(TForm1& form) {
-    return form.Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCoreApplication::processEvents();
+    const QPixmap shot = form.screen()->grabWindow(form.winId());
+    const QRect table(form.Image->mapTo(&form, QPoint(0, 0)), form.Image->size());
+    return shot.copy(table).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels of the screen's table differ from the table picture with a
+// frame just around `area` (black, then yellow outside it), or with no frame
+// when `area` is empty. The signature, which lies over the table, is left out.
+int PixelsOffFrame(TForm1& form, const QRect& area) {
+    const QImage shown = Shown(form);
+    const QImage& picture = form.painter().Image();
+    const QRect black = area.adjusted(-1, -1, 1, 1), yellow = area.adjusted(-2, -2, 2, 2);
+    const QRect signature = form.Image1->geometry();
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QPoint p(x, y);
+            if (signature.contains(p))
+                continue;
+            QRgb want = picture.pixel(p);
+            if (!area.isEmpty() && black.contains(p) && !area.contains(p))
+                want = qRgb(0, 0, 0);
+            else if (!area.isEmpty() && yellow.contains(p) && !black.contains(p))
+                want = qRgb(255, 255, 0);
+            differing += (shown.pixel(p) & 0xFFFFFF) != (want & 0xFFFFFF);
+        }
+    return differing;
+}
+
+QRect FocusedArea(TForm1& form) {
+    const TableFocus* focus = form.Image->findChild<TableFocus*>();
+    return focus->items().at(focus->focusIndex()).area;
 }
 
 } // namespace
@@ -112,6 +148,7 @@ class TestKeyboard : public QObject {
     void removedFocusedCardHandsTheFocusToANeighbour();
     void frameIsPaintedOverThePictureOnly_data();
     void frameIsPaintedOverThePictureOnly();
+    void frameFollowsTheTableAfterCtrlZ();
     void frameGoesAtTheNextPointerMoveOrEscape();
     void ctrlZUndoesAsTheMenuDoes();
     void announcesFocusAndWhatEachActionDid();
@@ -289,40 +326,41 @@ void TestKeyboard::frameIsPaintedOverThePictureOnly() {
     QVERIFY(FocusOn(form, item));
     QCOMPARE(form.painter().Image(), picture); // the table picture is untouched
 
-    // On the screen: yellow around black just outside the item, the rest as the picture.
-    const TableFocus* focus = form.Image->findChild<TableFocus*>();
-    QVERIFY(focus);
-    const QRect area = focus->items().at(focus->focusIndex()).area;
-    const QRect black = area.adjusted(-1, -1, 1, 1), yellow = area.adjusted(-2, -2, 2, 2);
-    const QImage shown = Shown(form);
-    int differing = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QPoint p(x, y);
-            const QRgb want = black.contains(p) && !area.contains(p)     ? qRgb(0, 0, 0)
-                              : yellow.contains(p) && !black.contains(p) ? qRgb(255, 255, 0)
-                                                                         : picture.pixel(p);
-            differing += (shown.pixel(p) & 0xFFFFFF) != (want & 0xFFFFFF);
-        }
-    QCOMPARE(differing, 0);
+    // On the screen: the frame just outside the item, the rest as the picture.
+    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+}
+
+void TestKeyboard::frameFollowsTheTableAfterCtrlZ() {
+    TForm1& form = *form_;
+    QVERIFY(FocusOn(form, "Six de cœur"));
+    Key(form, Qt::Key_Return);
+    QVERIFY(FocusOn(form, "Sept de cœur"));
+    Key(form, Qt::Key_Return);
+    QCOMPARE(Focused(form), QStringLiteral("Quatre de cœur"));
+    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+
+    // Undo lays the pair back over the 4: the frame goes to the 6, the nearest
+    // card left to play, and nothing of it stays around the 4.
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Focused(form), QStringLiteral("Six de cœur"));
+    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
 }
 
 void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
     TForm1& form = *form_;
-    const QImage picture = form.painter().Image().copy();
     Key(form, Qt::Key_Left);
-    QVERIFY(Shown(form) != picture);
+    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
     const QPoint at(300, 200);
     QMouseEvent move(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(form.Image, &move);
-    QCOMPARE(Shown(form), picture);
+    QCOMPARE(PixelsOffFrame(form, QRect()), 0);
     QCOMPARE(Focused(form), QString());
 
     Key(form, Qt::Key_Up);
     QCOMPARE(Focused(form), QStringLiteral("Dame de pique")); // where it was
     Key(form, Qt::Key_Escape);
-    QCOMPARE(Shown(form), picture);
+    QCOMPARE(PixelsOffFrame(form, QRect()), 0);
 
     // The first Enter only shows the frame; it takes a second to press.
     Key(form, Qt::Key_Return);
@@ -333,7 +371,7 @@ void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
     QTest::mouseClick(form.Image, Qt::LeftButton, {}, QPoint(250, 300));
     QCOMPARE(Focused(form), QString());
     QCOMPARE(form.game().SelCount, 0); // the Queen and the 5 do not pair
-    QCOMPARE(Shown(form), form.painter().Image());
+    QCOMPARE(PixelsOffFrame(form, QRect()), 0);
 }
 
 void TestKeyboard::ctrlZUndoesAsTheMenuDoes() {
