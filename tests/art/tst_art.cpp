@@ -107,6 +107,7 @@ void TestArt::resourceHasItsSize_data() {
     QTest::newRow("Image1") << "Image1" << QSize(16, 83);
     QTest::newRow("icon") << "icon" << QSize(32, 32);
     QTest::newRow("about") << "about" << QSize(200, 100);
+    QTest::newRow("tablefont") << "tablefont" << QSize(103, 91);
 }
 
 void TestArt::resourceHasItsSize() {

@@ -51,6 +51,7 @@ class TestTableFont : public QObject {
     Q_OBJECT
 
   private slots:
+    void fontPictureHoldsEveryGlyph();
     void stockCounterFitsBeforeThePyramid_data();
     void stockCounterFitsBeforeThePyramid();
     void digitsAndBlanksHaveFixedWidths();
@@ -66,6 +67,12 @@ class TestTableFont : public QObject {
     void unknownCharacterDrawsABoxAndAdvances_data();
     void unknownCharacterDrawsABoxAndAdvances();
 };
+
+// The glyphs come from the font's picture among the art; a line of it with a
+// glyph too many or too few, or a stray colour, is reported.
+void TestTableFont::fontPictureHoldsEveryGlyph() {
+    QCOMPARE(TableFontFault(), QString());
+}
 
 // The counter is written at x = 10 and the first card of the pyramid's bottom
 // row starts at x = 60: its green ground must end by x = 59.
