@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "art/artpicture.h"
+
 namespace {
 
 const QColor silver(192, 192, 192);
@@ -47,7 +49,7 @@ TAProposDlg::TAProposDlg(QWidget* owner)
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(2, 2, 200, 100);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/art/about.png")));
+    Image1->setPixmap(QPixmap::fromImage(artPicture(QStringLiteral("about"), {200, 100})));
 
     Label1 = addLabel(Panel1, QStringLiteral("Trézelle"), 208, 8, 53, 13, false);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -1,5 +1,6 @@
 #include "game.h"
 
+#include <cassert>
 #include <string>
 
 namespace {
@@ -17,6 +18,7 @@ Game::Game(TableView& view, std::unique_ptr<RandomSource> random)
 
 CardNumber Game::PickUndealtCard(std::optional<std::uint32_t> limit) {
     // With a limit of L, at most L cards are drawn from the generator and looked at.
+    assert(limit || StockCount() > 0);
     for (std::uint32_t tries = 0; !limit || tries < *limit; ++tries) {
         const auto c = static_cast<CardNumber>(random_->Below(DeckSize) + 1);
         if (Dealt[c] == 0)
@@ -37,6 +39,7 @@ int Game::StockCount() const {
 // A pyramid card is exposed, and can be taken, when neither cell diagonally
 // below it holds a card.
 bool Game::IsExposed(int column, int row) const {
+    assert(column >= 1 && column + 1 < PyramidColumns && row >= 0 && row + 1 < PyramidRows);
     return Pyramid[column][row].Card != 0 && Pyramid[column - 1][row + 1].Card == 0 &&
            Pyramid[column + 1][row + 1].Card == 0;
 }
@@ -50,6 +53,7 @@ void Game::BuildPlayable() {
                 Playable[n++] = Pyramid[column][row];
     if (RowFirst == 0)
         return;
+    assert(RowFirst <= RowLast && RowLast <= LastRowSlot);
     // Of a row card that the next one covers only its left strip shows, so
     // only that strip can be pressed.
     Playable[7] = DrawRow[RowFirst];
@@ -147,6 +151,7 @@ void Game::B_backClick() {
     Dealt[c] = 1;
     ++RowLast;
     ++DrawnCount;
+    assert(RowLast <= LastRowSlot && Dealt[c] == 1);
     const int k = RowLast;
     DrawRow[k] = RowSlotPlace(k, c);
     view_.drawcarte(SlotLeft(k), RowTop, c);
@@ -161,6 +166,7 @@ void Game::B_backClick() {
 // ---- Removing and undo ------------------------------------------------------
 
 void Game::RemoveCard(CardPlace place) {
+    assert(place.Slot <= LastRowSlot && place.Column < PyramidColumns && place.Row < PyramidRows);
     const int dy = static_cast<int>(random_->Below(35));
     const int dx = static_cast<int>(random_->Below(40));
     view_.MarkDiscard(dx, dy);
@@ -197,6 +203,7 @@ void Game::Annuler1Click() {
     if (!undoNamesPlace && DrawnCount > 0 && RowLast > 0) {
         const bool stockWasEmpty = DrawnCount >= 31;
         const CardNumber c = DrawRow[RowLast].Card;
+        assert(c != 0);
         Dealt[c] = 0;
         PendingCard = c;
         RemoveCard(DrawRow[RowLast]);
@@ -263,6 +270,7 @@ void Game::ImageMouseDown(int X, int Y) {
             CancelSelection();
     }
 
+    assert(SelCount <= 2);
     if (SelCount >= 2 && Pairs(Selection[1].Card, Selection[2].Card)) {
         Undo1 = Selection[1];
         Undo2 = Selection[2];

@@ -6,15 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "art/artpicture.h"
 #include "besttable.h"
 #include "tablefont.h"
 
 namespace {
-
-QImage LoadSheet(const char* path) {
-    QImage sheet(QString::fromLatin1(path));
-    return sheet.convertToFormat(QImage::Format_RGB32);
-}
 
 // Pip rectangles on a face, by their left and top edge; each is 13 × 13.
 struct Pip {
@@ -27,9 +23,12 @@ constexpr Pip Centre{31, 34}, TopCentre{31, 13}, BottomCentre{31, 54};
 } // namespace
 
 TablePainter::TablePainter()
-    : B_back(LoadSheet(":/art/B_back.png")), B_vierge(LoadSheet(":/art/B_vierge.png")),
-      B_fam(LoadSheet(":/art/B_fam.png")), B_nom(LoadSheet(":/art/B_nom.png")),
-      B_habit(LoadSheet(":/art/B_habit.png")), ImageLst(LoadSheet(":/art/ImageLst.png")),
+    : B_back(artPicture(QStringLiteral("B_back"), {CardWidth, CardHeight})),
+      B_vierge(artPicture(QStringLiteral("B_vierge"), {CardWidth, CardHeight})),
+      B_fam(artPicture(QStringLiteral("B_fam"), {52, 13})),
+      B_nom(artPicture(QStringLiteral("B_nom"), {207, 31})),
+      B_habit(artPicture(QStringLiteral("B_habit"), {240, 200})),
+      ImageLst(artPicture(QStringLiteral("ImageLst"), {510, 60})),
       table_(Width, Height, QImage::Format_RGB32), windowSize_([] { return QSize(640, 480); }) {
     table_.fill(TableGreen);
 }
@@ -65,6 +64,7 @@ void TablePainter::Copy(const QImage& sheet, int sx, int sy, int w, int h, int d
 }
 
 void TablePainter::drawcarte(int x, int y, CardNumber c) {
+    Q_ASSERT(c <= DeckSize);
     if (c == 0) {
         Copy(B_back, 0, 0, CardWidth, CardHeight, x, y);
         return;
@@ -184,5 +184,6 @@ void TablePainter::ShowClock(std::uint16_t seconds) {
 }
 
 void TablePainter::DrawIcon(int index, int x, int y) {
+    Q_ASSERT(index >= 0 && index < 6);
     Copy(ImageLst, 85 * index, 0, 85, 60, x, y);
 }

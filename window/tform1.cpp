@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "apropos.h"
+#include "art/artpicture.h"
 #include "besttimedlg.h"
 #include "fixeddialog.h"
 #include "lejeu.h"
@@ -20,12 +21,11 @@ constexpr QRgb Silver = 0xFFC0C0C0;
 
 // The signature is black lettering on silver; only the lettering shows.
 QPixmap Signature() {
-    QImage picture(QStringLiteral(":/art/Image1.png"));
-    picture = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = picture.pixel(0, picture.height() - 1); // the silver
+    QImage picture =
+        artPicture(QStringLiteral("Image1"), {16, 83}).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) == transparent)
+            if (picture.pixel(x, y) == Silver)
                 picture.setPixel(x, y, 0);
     return QPixmap::fromImage(picture);
 }

@@ -1,6 +1,7 @@
 // The pictures compiled into the program: each is exactly what its text source
 // renders to, has the size the painting code relies on, and keeps the fixed colours
 // that the card composition depends on.
+#include "art/artpicture.h"
 #include "artsource.h"
 
 #include <QDir>
@@ -66,6 +67,8 @@ class TestArt : public QObject {
     void sheetMirrorsPlacedParts();
     void faultySourceNamesFileAndLine_data();
     void faultySourceNamesFileAndLine();
+    void faultyPictureWarnsAndShowsAPlaceholder_data();
+    void faultyPictureWarnsAndShowsAPlaceholder();
 };
 
 void TestArt::committedPngMatchesSource_data() {
@@ -83,10 +86,8 @@ void TestArt::committedPngMatchesSource() {
     QFETCH(QString, name);
     const QString sheet = sourceDir + QLatin1Char('/') + name + QStringLiteral(".sheet");
     const QStringList missing = artsource::missingParts(sheet);
-    if (!missing.isEmpty()) {
-        QSKIP(qPrintable(QStringLiteral("parts not drawn yet: ") +
-                         missing.join(QLatin1String(", "))));
-    }
+    QVERIFY2(missing.isEmpty(), qPrintable(name + QStringLiteral(": missing parts: ") +
+                                           missing.join(QLatin1String(", "))));
     const QImage embedded = resource(name);
     QVERIFY2(!embedded.isNull(), qPrintable(name + QStringLiteral(".png is not a resource")));
     const QImage rendered = artsource::renderSheet(sheet).convertToFormat(QImage::Format_ARGB32);
@@ -274,6 +275,37 @@ void TestArt::faultySourceNamesFileAndLine() {
         const QString message = QString::fromUtf8(e.what());
         QVERIFY2(message.contains(expected), qPrintable(message));
     }
+}
+
+// A picture that is missing, or not of the size the program is laid out for,
+// is named in a warning and shows as a red cross on white, never as a blank.
+void TestArt::faultyPictureWarnsAndShowsAPlaceholder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("missing") << "no-such-picture" << QSize(60, 80)
+                             << "art: :/art/no-such-picture.png is missing";
+    QTest::newRow("wrong size") << "B_back" << QSize(61, 80)
+                                << "art: :/art/B_back.png is 60 x 80 pixels, not 61 x 80";
+}
+
+void TestArt::faultyPictureWarnsAndShowsAPlaceholder() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QString, warning);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    const QImage picture = artPicture(name, size);
+    QCOMPARE(picture.size(), size);
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
+    QCOMPARE(picture.pixel(0, 0), red);
+    QCOMPARE(picture.pixel(size.width() - 1, size.height() / 2), red);
+    QCOMPARE(picture.pixel(size.width() / 2, 1), white);
+    // The cross: both diagonals run through the middle.
+    int redInMiddleRow = 0;
+    for (int x = 1; x < size.width() - 1; ++x)
+        redInMiddleRow += picture.pixel(x, size.height() / 2) == red;
+    QVERIFY(redInMiddleRow >= 2);
+    QCOMPARE(artPicture(QStringLiteral("B_back"), {60, 80}).size(), QSize(60, 80));
 }
 
 QTEST_APPLESS_MAIN(TestArt)
