@@ -10,7 +10,8 @@
 # told), after one warm-up run each that is not counted. Start-up is the time
 # from starting the process to the moment X reports its window viewable;
 # resident memory is VmRSS two seconds after that. Medians are compared.
-# Targets: start-up within 1.2x of the bare window, resident memory within
+# Targets: start-up within 1.1x of the bare window with a menu bar (the
+# toolkit's own floor for a window that shows text), resident memory within
 # 10 MiB of it.
 set -euo pipefail
 
@@ -157,8 +158,9 @@ median() { # of the numbers on standard input
 }
 
 # ---- The runs ----------------------------------------------------------------
-# A third program, the bare window with a menu bar, is not part of the targets:
-# it shows what the first text on screen costs (loading the font database).
+# The bare window with a menu bar is the reference of the targets; the bare
+# window without one shows what the first text on screen costs (loading the
+# font database).
 echo "Start-up under Xvfb $DISPLAY, $BUILD_TYPE build, $RUNS runs each after one warm-up run each"
 measure "$GAME" >/dev/null
 measure "$BARE_BIN" >/dev/null
@@ -182,12 +184,12 @@ done
 column_median() { awk -v c="$2" '{print c == 1 ? $1 : $2 / 1024}' "$WORK/$1" | median; }
 awk -v g="$(column_median game 1)" -v b="$(column_median bare 1)" -v m="$(column_median menu 1)" \
     -v gm="$(column_median game 2)" -v bm="$(column_median bare 2)" -v mm="$(column_median menu 2)" 'BEGIN {
-    ratio = g / b; diff = gm - bm
+    ratio = g / m; diff = gm - mm
     printf "%6s  %11.1f  %11.1f  %11.1f  %12.1f  %12.1f  %12.1f\n", "median", g, b, m, gm, bm, mm
-    printf "start-up: trezelle %.1f ms, bare %.1f ms, ratio %.2fx (target: within 1.2x) %s\n",
-        g, b, ratio, ratio <= 1.2 ? "MET" : "MISSED"
-    printf "resident memory: trezelle %.1f MiB, bare %.1f MiB, difference %+.1f MiB (target: within 10 MiB) %s\n",
-        gm, bm, diff, diff <= 10 ? "MET" : "MISSED"
-    printf "for reference, bare with a menu bar: start-up %.2fx the bare window, trezelle %.2fx it; memory %+.1f MiB over bare\n",
-        m / b, g / m, mm - bm
+    printf "start-up: trezelle %.1f ms, bare with a menu bar %.1f ms, ratio %.2fx (target: within 1.1x) %s\n",
+        g, m, ratio, ratio <= 1.1 ? "MET" : "MISSED"
+    printf "resident memory: trezelle %.1f MiB, bare with a menu bar %.1f MiB, difference %+.1f MiB (target: within 10 MiB) %s\n",
+        gm, mm, diff, diff <= 10 ? "MET" : "MISSED"
+    printf "for reference, the bare window without a menu bar: start-up %.1f ms (trezelle %.2fx it), memory %.1f MiB\n",
+        b, g / b, bm
 }'

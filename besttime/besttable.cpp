@@ -98,41 +98,99 @@ BestTable ResetDefaults() {
     return FilledWith("Toto Lapinou");
 }
 
-BestTable ReadBestTable(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find(EndOfFile));
+BestTableParse ParseBestTable(std::string_view bytes, bool complete) {
+    const std::size_t endOfFile = bytes.find(EndOfFile);
+    if (endOfFile != std::string_view::npos) {
+        // Nothing after a byte 26 counts, so the data is complete here.
+        bytes = bytes.substr(0, endOfFile);
+        complete = true;
+    }
     const std::size_t size = bytes.size();
+    // Whether the reader stopped at the end of the bytes it was given, where a
+    // further byte could have changed what it read.
+    bool ranOut = false;
+    const auto more = [&](std::size_t at) {
+        if (at < size)
+            return true;
+        ranOut = true;
+        return false;
+    };
     std::size_t pos = 0;
-    BestTable table;
-    for (BestEntry& entry : table) {
+    BestTableParse result;
+    for (std::size_t index = 0; index < result.table.size(); ++index) {
+        BestEntry& entry = result.table[index];
         const std::size_t nameStart = pos;
-        while (pos < size && pos - nameStart < MaxNameBytes && bytes[pos] != '\r')
+        while (pos - nameStart < MaxNameBytes && more(pos) && bytes[pos] != '\r' &&
+               bytes[pos] != '\n')
             ++pos;
         std::string_view name = bytes.substr(nameStart, pos - nameStart);
 
         // The time may stand after any blanks and control bytes, line ends included.
-        while (pos < size && IsBlank(bytes[pos]))
+        while (more(pos) && IsBlank(bytes[pos]))
             ++pos;
         entry.Secs = 0;
         if (pos < size) {
             const std::size_t runStart = pos;
-            while (pos < size && pos - runStart < MaxTimeRun && !IsBlank(bytes[pos]))
+            while (pos - runStart < MaxTimeRun && more(pos) && !IsBlank(bytes[pos]))
                 ++pos;
             entry.Secs = ParseTime(bytes.substr(runStart, pos - runStart));
         }
 
-        while (pos < size) {
-            if (bytes[pos++] == '\r') {
-                if (pos < size && bytes[pos] == '\n')
+        // The rest of the line: up to CR and an optional LF, or a lone LF. The LF
+        // after the last line's CR changes nothing, so it is not waited for.
+        const bool lastLine = index + 1 == result.table.size();
+        while (more(pos)) {
+            const char c = bytes[pos++];
+            if (c == '\r') {
+                if (!lastLine && more(pos) && bytes[pos] == '\n')
                     ++pos;
                 break;
             }
+            if (c == '\n')
+                break;
         }
 
         const std::size_t firstNonSpace = name.find_first_not_of(' ');
         name.remove_prefix(firstNonSpace == std::string_view::npos ? name.size() : firstNonSpace);
         entry.Name = std::string(name);
     }
-    return table;
+    result.needsMore = ranOut && !complete;
+    return result;
+}
+
+BestTable ReadBestTable(std::string_view bytes) {
+    return ParseBestTable(bytes, true).table;
+}
+
+std::optional<BestTable> ReadBestTableStream(const ByteSource& source, std::size_t bound) {
+    constexpr std::size_t Chunk = 512;
+    std::string held;
+    for (;;) {
+        if (held.size() == bound) {
+            // Full: the data must end right here, or it is longer than allowed.
+            char probe;
+            const std::ptrdiff_t got = source(&probe, 1);
+            if (got != 0)
+                return std::nullopt;
+            return ParseBestTable(held, true).table;
+        }
+        const std::size_t room = std::min(Chunk, bound - held.size());
+        const std::size_t before = held.size();
+        held.resize(before + room);
+        const std::ptrdiff_t got = source(held.data() + before, room);
+        if (got < 0 || static_cast<std::size_t>(got) > room)
+            return std::nullopt;
+        held.resize(before + static_cast<std::size_t>(got));
+        // The reader can only finish on the third line's end or on a byte 26,
+        // both beyond where it ran out before: without one in the new bytes it
+        // would run out again.
+        const std::string_view added(held.data() + before, static_cast<std::size_t>(got));
+        if (got != 0 && added.find_first_of("\r\n\x1a") == std::string_view::npos)
+            continue;
+        BestTableParse parse = ParseBestTable(held, got == 0);
+        if (!parse.needsMore)
+            return std::move(parse.table);
+    }
 }
 
 std::string WriteBestTable(const BestTable& table) {
@@ -190,6 +248,7 @@ std::string NameFromText(std::string_view utf8) {
     if (name.size() > MaxNameBytes)
         name.resize(MaxNameBytes);
     std::replace(name.begin(), name.end(), '\r', '?');
+    std::replace(name.begin(), name.end(), '\n', '?');
     std::replace(name.begin(), name.end(), EndOfFile, '?');
     return name;
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,13 +34,38 @@ BestTable LoadDefaults();
 BestTable ResetDefaults();
 
 // Reads the three lines from the whole content of an opened file. Each name is
-// at most 15 bytes, ended early by CR or the end of the data; the time is the
-// next run of bytes above 32 (at most 32 of them) after any bytes 0..32, and
-// counts only when it is a plain decimal number that fits 32 bits (its low 16
-// bits are kept); anything else reads as 0. The rest of the line up to CR and an
-// optional LF is skipped. A byte 26 ends the data. Entries without a line get an
-// empty name and 0. Leading spaces of names are dropped.
+// at most 15 bytes, ended early by a line end (CR or LF) or the end of the data;
+// the time is the next run of bytes above 32 (at most 32 of them) after any
+// bytes 0..32, and counts only when it is a plain decimal number that fits 32
+// bits (its low 16 bits are kept); anything else reads as 0. The rest of the
+// line up to CR and an optional LF, or up to a lone LF, is skipped. A byte 26
+// ends the data. Entries without a line get an empty name and 0. Leading spaces
+// of names are dropped.
 BestTable ReadBestTable(std::string_view bytes);
+
+// The reader above run on the first bytes of the data only. When `complete` is
+// false more bytes may follow, and `needsMore` tells whether the three lines go
+// on past these bytes, in which case `table` is not final yet.
+struct BestTableParse {
+    BestTable table;
+    bool needsMore = false;
+};
+BestTableParse ParseBestTable(std::string_view bytes, bool complete);
+
+// The most the stream reader holds of a file: the program writes at most 66
+// bytes, and no sane hand-made file needs more than this for its three lines.
+inline constexpr std::size_t MaxBestFileBytes = 4096;
+
+// Fills up to `size` bytes at `into`; returns how many, 0 at the end of the
+// data, or a negative number when reading fails.
+using ByteSource = std::function<std::ptrdiff_t(char* into, std::size_t size)>;
+
+// Reads the table from a stream a chunk at a time, stopping as soon as the three
+// lines are read, and never holding more than `bound` bytes. Gives nothing when
+// a read fails or when the three lines do not end within `bound` bytes; else
+// the same table as ReadBestTable on the whole data.
+std::optional<BestTable> ReadBestTableStream(const ByteSource& source,
+                                             std::size_t bound = MaxBestFileBytes);
 
 // The file's content: per entry, the name right-aligned in 15 bytes, the time
 // right-aligned in at least 3 digits, then CR LF. Names must not exceed 15 bytes.
@@ -61,5 +88,5 @@ std::string Utf8FromCp1252(std::string_view bytes);
 std::string Cp1252FromUtf8(std::string_view utf8);
 
 // A typed name as the table stores it: Windows-1252, its first 15 bytes, with
-// CR and byte 26 (which would cut the file short) stored as '?'.
+// CR, LF and byte 26 (which would end the line or the file early) stored as '?'.
 std::string NameFromText(std::string_view utf8);

@@ -8,10 +8,19 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int RankFontPx = 19; // 14 pt
 constexpr int NameFontPx = 16; // 12 pt
+// A time label that would run past the dialog's edge (from 1000 minutes on) is
+// made to end here instead, inside the frame around the lines.
+constexpr int TimeRight = 270;
+constexpr int MinTimeFontPx = 11;
 
 QString ToQString(const std::string& cp1252) {
     return QString::fromStdString(Utf8FromCp1252(cp1252));
@@ -19,22 +28,57 @@ QString ToQString(const std::string& cp1252) {
 
 } // namespace
 
-BestTable& BestTimes() {
-    static BestTable table = LoadDefaults();
-    return table;
+BestFileRead ReadBestTableFrom(QIODevice& device) {
+    const std::optional<BestTable> table =
+        ReadBestTableStream([&device](char* into, std::size_t size) -> std::ptrdiff_t {
+            return device.read(into, static_cast<qint64>(size));
+        });
+    if (!table)
+        return {LoadDefaults(), BestFileRead::State::Unreadable};
+    return {*table, BestFileRead::State::Whole};
 }
 
-BestTable LoadBestTableFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return LoadDefaults();
-    const QByteArray bytes = file.readAll();
-    return ReadBestTable(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+BestFileRead LoadBestTableFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        // Nothing there, or a link that leads nowhere (then there is something).
+        const bool missing = errno == ENOENT && ::lstat(name.constData(), &info) != 0;
+        return {LoadDefaults(),
+                missing ? BestFileRead::State::Missing : BestFileRead::State::Unreadable};
+    }
+    if (!S_ISREG(info.st_mode))
+        return {LoadDefaults(), BestFileRead::State::Unreadable};
+    // Not blocking, in case a FIFO took the file's place since the look above;
+    // what was opened is checked again.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {LoadDefaults(), BestFileRead::State::Unreadable};
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {LoadDefaults(), BestFileRead::State::Unreadable};
+    }
+    return ReadBestTableFrom(file);
 }
 
 bool SaveBestTableFile(const BestTable& table, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0) {
+        // A link is followed only to a regular file.
+        if (S_ISLNK(info.st_mode) && ::stat(name.constData(), &info) != 0)
+            return false;
+        if (!S_ISREG(info.st_mode))
+            return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
     QSaveFile file(path);
+    // In a folder that cannot take the temporary file, the file itself may still
+    // be writable: a win is then written in place rather than lost.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const std::string bytes = WriteBestTable(table);
@@ -106,8 +150,7 @@ TBestTimeDlg::TBestTimeDlg(QWidget* owner, bool justWon, std::uint16_t seconds)
 }
 
 void TBestTimeDlg::FormCreate() {
-    BestTable& table = BestTimes();
-    table = LoadBestTableFile(QString::fromLatin1(BestTimeFileName));
+    table = LoadBestTableFile(QString::fromLatin1(BestTimeFileName)).table;
     if (justWon)
         wonRank = RankTime(table, seconds);
     if (wonRank != 0) {
@@ -121,31 +164,58 @@ void TBestTimeDlg::FormCreate() {
 }
 
 void TBestTimeDlg::ShowTable() {
-    const BestTable& table = BestTimes();
     const std::array edits{Edit1, Edit2, Edit3};
     const std::array labels{Label4, Label5, Label6};
     for (std::size_t i = 0; i < table.size(); ++i) {
         edits[i]->setText(ToQString(table[i].Name));
         // A name wider than its box shows its beginning.
         edits[i]->setCursorPosition(0);
-        labels[i]->setText(QString::fromStdString(FormatTime(table[i].Secs)));
-        labels[i]->adjustSize();
+        QLabel* label = labels[i];
+        label->setText(QString::fromStdString(FormatTime(table[i].Secs)));
+        // The longest times ("1092 : 15") would be cut off at the dialog's edge:
+        // they take a smaller face, just enough to fit inside the frame. The
+        // others keep the designed face.
+        int px = RankFontPx;
+        label->setFont(msSansSerif(px));
+        label->adjustSize();
+        const bool cutOff = label->geometry().right() >= width();
+        while (cutOff && label->geometry().right() > TimeRight && px > MinTimeFontPx) {
+            label->setFont(msSansSerif(--px));
+            label->adjustSize();
+        }
     }
 }
 
 void TBestTimeDlg::FormClose() {
-    BestTable& table = BestTimes();
     const std::array edits{Edit1, Edit2, Edit3};
-    for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto typedName = [&edits](std::size_t i) {
         // Composed form first, so that a typed "é" is one character, not two.
         const QString text = edits[i]->text().normalized(QString::NormalizationForm_C);
-        table[i].Name = NameFromText(text.toStdString());
+        return NameFromText(text.toStdString());
+    };
+    const QString path = QString::fromLatin1(BestTimeFileName);
+    if (wasReset) {
+        // The reset table as shown, with the name typed since in the open edit.
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i].Name = typedName(i);
+    } else {
+        const BestFileRead now = LoadBestTableFile(path);
+        if (wonRank == 0 && now.state == BestFileRead::State::Unreadable)
+            return; // nothing to add, and nothing known to write back
+        table = now.table;
+        if (wonRank != 0) {
+            const int rank = RankTime(table, seconds);
+            if (rank != 0)
+                table[static_cast<std::size_t>(rank - 1)].Name =
+                    typedName(static_cast<std::size_t>(wonRank - 1));
+        }
     }
-    SaveBestTableFile(table, QString::fromLatin1(BestTimeFileName));
+    SaveBestTableFile(table, path);
 }
 
 void TBestTimeDlg::ReinitClick() {
-    BestTimes() = ResetDefaults();
+    table = ResetDefaults();
+    wasReset = true;
     ShowTable();
 }
 

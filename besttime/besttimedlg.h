@@ -13,17 +13,38 @@ class QLineEdit;
 class QPushButton;
 class QString;
 
-// The one table of the program, shared by every dialog instance; each instance
-// reloads it when created and writes it back when closed.
-BestTable& BestTimes();
+class QIODevice;
 
-// The table from the file at `path`, or the load defaults when it cannot be
-// opened (missing, unreadable, a folder).
-BestTable LoadBestTableFile(const QString& path);
+// What reading the best-times file gave: its table when it was read whole,
+// otherwise the load defaults, and whether there was a file at all.
+struct BestFileRead {
+    enum class State {
+        Missing,    // no file: a first run
+        Whole,      // read whole; `table` is its content
+        Unreadable, // there, but not a regular file, not readable, failing or too long
+    };
+    BestTable table;
+    State state = State::Missing;
+};
 
-// Writes the table to `path` through a temporary file that replaces the old one
-// only once complete, so a failed save leaves the old file as it was. Returns
-// whether it succeeded; the dialog ignores the answer, as no error is shown.
+// Reads the table from an opened device as a stream, holding at most a few KiB
+// of it. A failing read, or lines that run on past that bound, give the load
+// defaults and Unreadable.
+BestFileRead ReadBestTableFrom(QIODevice& device);
+
+// The table from the file at `path`. Only a regular file (or a link to one) is
+// read; anything else is not even opened, and opening never waits, so a FIFO,
+// a device or a huge file loads at once as Unreadable.
+BestFileRead LoadBestTableFile(const QString& path);
+
+// Writes the table to `path`, only into a regular file or where nothing is yet:
+// a folder, device, FIFO or socket there (or at the end of a link), or a link
+// that leads nowhere, are left as they are and the save fails. A link to a
+// regular file is written through and stays a link. Where the folder is
+// writable the new file replaces the old one only once complete, so a failed
+// save leaves the old file as it was; where only the file is writable it is
+// rewritten in place. Returns whether it succeeded; the dialog ignores the
+// answer, as no error is shown.
 bool SaveBestTableFile(const BestTable& table, const QString& path);
 
 class TBestTimeDlg : public FixedDialog {
@@ -36,8 +57,12 @@ class TBestTimeDlg : public FixedDialog {
     // Loads the table, ranks a won time and fills the controls. Runs once, from
     // the constructor.
     void FormCreate();
-    // Takes the names from the edits and saves the file; runs at every closing
-    // (OK, Enter, the close box).
+    // Saves this dialog's change; runs at every closing (OK, Enter, the close
+    // box). Another window may have saved since this dialog loaded the file, so
+    // the change is applied to the file as it is now: a won time is ranked
+    // again, with the name typed for it; a reset replaces the table with the
+    // one shown. A dialog that changed nothing writes back what the file holds
+    // (in the program's layout), and leaves alone a file it cannot read whole.
     void FormClose();
     // "Effacer les scores": the reset defaults, in the table and on screen. The
     // file is written when the dialog closes.
@@ -45,6 +70,9 @@ class TBestTimeDlg : public FixedDialog {
 
     // The rank the won time got, 1..3, or 0.
     int WonRank() const { return wonRank; }
+    // The table as this dialog shows it; after closing, the one its close step
+    // saved (or would have saved, when the save failed or was not due).
+    const BestTable& Table() const { return table; }
 
     QFrame* Bevel1;
     QLabel* Label1;
@@ -68,4 +96,6 @@ class TBestTimeDlg : public FixedDialog {
     bool justWon;
     std::uint16_t seconds;
     int wonRank = 0;
+    bool wasReset = false;
+    BestTable table;
 };

@@ -1,10 +1,12 @@
 #include "fixeddialog.h"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -32,12 +34,15 @@ bool designedFaceInstalled() {
 QFont msSansSerif(int pixelSize) {
     QFont font = designedFace(pixelSize);
     // Without any of them the system's sans-serif face stands in, usually DejaVu
-    // Sans, which is a tenth wider. The texts were laid out for the narrower
-    // face (the signatures of the text boxes fill a line, the about labels fill
-    // their panel), so take the stand-in semi-condensed: fontconfig picks DejaVu
-    // Sans Condensed where it is installed, elsewhere the glyphs are narrowed.
+    // Sans, which is a tenth wider, and wider still in some signs: its asterisk
+    // takes half an em. The texts were laid out for the narrower face (each
+    // line of the text boxes fits its box, the signatures of the text boxes
+    // fill a line, the about labels fill their panel), so the stand-in is taken
+    // narrowed: fontconfig picks DejaVu Sans Condensed (87 %) where it is
+    // installed and Qt narrows its glyphs the rest of the way, so that the line
+    // of asterisks of the game help fits too.
     if (!designedFaceInstalled())
-        font.setStretch(QFont::SemiCondensed);
+        font.setStretch(StandInStretch);
     return font;
 }
 
@@ -48,16 +53,61 @@ FixedDialog::FixedDialog(QWidget* owner, const QString& caption, int clientWidth
     setFont(msSansSerif(11));
     setFixedSize(clientWidth, clientHeight);
     setModal(true);
+
+    // The frame may come without any move or resize of the dialog (a window
+    // manager that keeps the inside where it was asked): look for it every
+    // 20 ms for five seconds after each show.
+    frameWatch_ = new QTimer(this);
+    frameWatch_->setInterval(20);
+    connect(frameWatch_, &QTimer::timeout, this, [this] {
+        if (centredByFrame_ || !isVisible() || frameWatch_->property("ticks").toInt() >= 250) {
+            frameWatch_->stop();
+            return;
+        }
+        frameWatch_->setProperty("ticks", frameWatch_->property("ticks").toInt() + 1);
+        if (HasFrame()) {
+            centredByFrame_ = true;
+            frameWatch_->stop();
+            Centre();
+        }
+    });
 }
 
-void FixedDialog::showEvent(QShowEvent* event) {
+void FixedDialog::Centre() {
     if (const QScreen* screen =
             this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
+        move(frame.topLeft()); // a window moves by its frame's corner
+    }
+}
+
+bool FixedDialog::HasFrame() const {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return frame.width() > 0 || frame.height() > 0;
+}
+
+void FixedDialog::showEvent(QShowEvent* event) {
+    Centre();
+    // A window manager frames the dialog only after it is shown; until then
+    // the frame is the inside, and the dialog is centred again by its frame at
+    // the first move or resize that finds one, or when the watch finds it.
+    centredByFrame_ = HasFrame();
+    if (!centredByFrame_) {
+        frameWatch_->setProperty("ticks", 0);
+        frameWatch_->start();
     }
     QDialog::showEvent(event);
+}
+
+bool FixedDialog::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (!centredByFrame_ && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && HasFrame()) {
+        centredByFrame_ = true;
+        Centre();
+    }
+    return handled;
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent* event) {

@@ -7,20 +7,22 @@
 
 namespace {
 
-// Continued lines keep the space at their end, as they were typed.
+// Continued lines keep the space at their end, as they were typed. A no-break
+// space (U+00A0) stands before ":", as French typography wants, so the sign
+// never starts a line alone.
 QStringList rulesLines() {
     return {
-        QStringLiteral("TREZELLE : REGLES DU JEU"),
+        QStringLiteral("TREZELLE\u00A0: REGLES DU JEU"),
         QString(49, QLatin1Char('-')),
-        QStringLiteral("Il faut faire des paires de cartes dont la somme fait 13 (ex : "),
+        QStringLiteral("Il faut faire des paires de cartes dont la somme fait 13 (ex\u00A0: "),
         QStringLiteral("As & Dame, 6 & 7, 4 & 9, ...). Le roi ne va pas en paire. "),
         QStringLiteral("Quand une paire est formée, chaque carte est retirée du "),
         QStringLiteral("jeu. "),
         QString(),
-        QStringLiteral("Il y a 2 zones dans le jeux : "),
+        QStringLiteral("Il y a 2 zones dans le jeux\u00A0: "),
         QStringLiteral("- La première est une pyramide de 6 lignes où chaque "),
         QStringLiteral("carte n'est utilisable que si aucune autre ne la recouvre."),
-        QStringLiteral("- La deuxième est une pioche : les cartes tirées dans la "),
+        QStringLiteral("- La deuxième est une pioche\u00A0: les cartes tirées dans la "),
         QStringLiteral("pioche sont alignées horizontalement et les cartes "),
         QStringLiteral("utilisables sont la première et le dernière carte de la "),
         QStringLiteral("rangée. La derniére carte de la rangée peut également "),

@@ -20,9 +20,9 @@ TextBox::TextBox(QWidget* parent, const QStringList& lines, bool readOnly)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    // A narrow inset, as an edit box has: the signature lines are laid out to
-    // end near the right edge.
-    document()->setDocumentMargin(2);
+    // A narrow inset, as an edit box has: the longest lines are laid out to end
+    // near the right edge ("... fait 13 (ex : " with a pixel to spare).
+    document()->setDocumentMargin(1);
     setReadOnly(readOnly);
     setPlainText(lines.join(QLatin1Char('\n')));
 }

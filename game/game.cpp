@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include <cassert>
+#include <limits>
 #include <string>
 
 namespace {
@@ -386,7 +387,11 @@ void Game::ImageMouseMove(int X, int Y) {
 }
 
 void Game::Timer1Timer() {
-    ++Seconds; // wraps from 65535 to 0
+    // The count stops at its largest value, 1092 : 15, instead of wrapping to
+    // 0 : 00: a game left open that long must not enter the best times as a
+    // record of a few seconds.
+    if (Seconds < std::numeric_limits<decltype(Seconds)>::max())
+        ++Seconds;
     view_.ClearClock();
     view_.ShowClock(Seconds);
 }

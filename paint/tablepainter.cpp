@@ -153,7 +153,9 @@ void TablePainter::ClearRowArea() {
 }
 
 void TablePainter::ClearClock() {
-    FillGreen(185, 20, 240, 40);
+    // The whole area the clock text can reach, not only the width of the
+    // shortest times: a deal after "10 : 07" leaves no trace of its last digit.
+    FillGreen(ClockArea.left(), ClockArea.top(), ClockArea.right() + 1, ClockArea.bottom() + 1);
 }
 
 // The counter and the captions are in the table's small pixel font, on an
@@ -166,20 +168,30 @@ void TablePainter::WriteCaption(int x, int y, std::string_view text) {
     DrawTableText(table_, x, y, text, qRgb(0, 0, 0), TableGreen);
 }
 
-void TablePainter::ShowClock(std::uint16_t seconds) {
-    // The clock is larger than the pixel font: 15 points (20 px) of a plain
-    // sans-serif face, on an opaque green ground so a new time covers the old.
+QFont TablePainter::ClockFont() const {
+    if (clockFont_)
+        return *clockFont_;
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(20);
+    return font;
+}
+
+void TablePainter::ShowClock(std::uint16_t seconds) {
+    // The clock is larger than the pixel font: 15 points (20 px) of a plain
+    // sans-serif face, on an opaque green ground so a new time covers the old.
+    // It is clipped to its area, which ClearClock wipes whole: the long times
+    // are cut at the pyramid's edge instead of painting over its top card.
+    const QFont font = ClockFont();
     QPainter painter(&table_);
+    painter.setClipRect(ClockArea);
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(QColor::fromRgb(TableGreen));
-    painter.drawText(QPoint(185, 20 + QFontMetrics(font).ascent()),
+    painter.drawText(QPoint(ClockArea.left(), ClockArea.top() + QFontMetrics(font).ascent()),
                      QString::fromStdString(FormatTime(seconds)));
 }
 

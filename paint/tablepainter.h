@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <functional>
+#include <optional>
 
 #include "tableview.h"
 
@@ -17,6 +20,13 @@ class TablePainter : public TableView {
     static constexpr int Width = 633;
     static constexpr int Height = 433;
 
+    // The clock's area. Its text starts at the top-left corner, (185, 20), and
+    // is clipped to the area, so clearing the area wipes every pixel any time
+    // can ink, in whatever face: "10 : 07" reaches past x 240 and the longest
+    // times past x 260, where the top card of the pyramid begins. The area
+    // ends there, and above the second row of cards (y 55).
+    static constexpr QRect ClockArea{185, 20, 260 - 185, 30};
+
     TablePainter();
 
     QImage& Image() { return table_; }
@@ -25,6 +35,11 @@ class TablePainter : public TableView {
     // The main window's outer size, which bounds the row area that
     // ClearRowArea clears.
     void SetWindowSizeSource(std::function<QSize()> source) { windowSize_ = std::move(source); }
+
+    // The clock's face: 20 px of the first of the designed sans-serif faces
+    // that is installed, unless one is set here (tests try each stand-in).
+    QFont ClockFont() const;
+    void SetClockFont(const QFont& font) { clockFont_ = font; }
 
     // Fills the whole table with green, as the window does once at start-up.
     void FillTable();
@@ -54,6 +69,7 @@ class TablePainter : public TableView {
 
     QImage table_;
     std::function<QSize()> windowSize_;
+    std::optional<QFont> clockFont_;
 };
 
 // The table green, clGreen.

@@ -12,9 +12,10 @@ app_id=org.trezelle.Trezelle
 desktop_entry=/usr/share/applications/$app_id.desktop
 metainfo=/usr/share/metainfo/$app_id.metainfo.xml
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
+# apt-get as root, with the non-interactive front end also through sudo (which
+# would drop an exported DEBIAN_FRONTEND).
+sudo=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo "${sudo[@]}"); fi
 
 passed=0
 failed=0

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything and runs every test through CTest.
+# Installs what is missing, builds everything and runs every test through CTest.
 # With CI=true the build uses AddressSanitizer and UndefinedBehaviorSanitizer and
-# treats warnings as errors, in a build folder of its own.
+# treats warnings as errors, in a build folder of its own; the best-times reader
+# is fuzzed for a minute; and the Debian package is built and installed on this
+# machine (so /usr/bin/trezelle is there afterwards), then tested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+
+if [ "${CI:-}" = "true" ] && [ "$(id -u)" -ne 0 ] &&
+  ! { command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [ -t 0 ]; }; }; then
+  echo "With CI=true the package test installs the game system-wide: run it as root" \
+    "or with sudo, or run scripts/test.sh without CI=true." >&2
+  exit 2
+fi
+
+scripts/setup.sh test
 
 if [ "${CI:-}" = "true" ]; then
   build=build-ci

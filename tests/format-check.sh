@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Every C++ source of the project is formatted with the .clang-format at its root.
+# One clang-format process checks them all; it names each file that differs.
 set -euo pipefail
 cd "$1"
-bad=0
-checked=0
-while IFS= read -r -d '' f; do
-    checked=$((checked + 1))
-    if ! clang-format --dry-run -Werror "$f" >/dev/null 2>&1; then
-        echo "not formatted: $f (run clang-format -i $f)"
-        bad=$((bad + 1))
-    fi
-done < <(find game paint window besttime dialogs tools tests bench -name '*.cpp' -print0 -o -name '*.h' -print0)
-echo "$((checked - bad)) passed, $bad failed"
-[ "$bad" = 0 ]
+mapfile -d '' files < <(find game paint window besttime dialogs tools tests bench \
+    \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+[ ${#files[@]} -gt 0 ] || { echo "no sources found"; exit 1; }
+status=0
+report=$(clang-format --dry-run -Werror "${files[@]}" 2>&1) || status=$?
+# Its findings read "FILE:LINE:COL: error: code should be clang-formatted".
+mapfile -t bad < <(grep -oE '^[^:]+:[0-9]+:[0-9]+: error' <<<"$report" | cut -d: -f1 | sort -u)
+for f in "${bad[@]}"; do echo "not formatted: $f (run clang-format -i $f)"; done
+echo "$((${#files[@]} - ${#bad[@]})) passed, ${#bad[@]} failed"
+if [ "$status" != 0 ] && [ ${#bad[@]} = 0 ]; then
+    echo "clang-format failed (status $status):"
+    echo "$report"
+fi
+[ "$status" = 0 ] && [ ${#bad[@]} = 0 ]

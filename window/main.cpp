@@ -1,22 +1,45 @@
 // Trézelle: a patience of pairs that make 13, on a pyramid and a row.
 #include <QApplication>
-#include <memory>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
 
-#include "apropos.h"
-#include "besttimedlg.h"
-#include "lejeu.h"
-#include "regles.h"
+#include "quitsignals.h"
 #include "tform1.h"
 
+namespace {
+
+// Qt takes QT_SCALE_FACTOR and the factors of QT_SCREEN_SCALE_FACTORS ("1.5",
+// "2;1" or "DP-1=1.5;HDMI-1=1") as they are given, past the rounding policy:
+// round them to whole numbers too, the halves up, as the policy does.
+void RoundScaleFactorsOfTheEnvironment() {
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        if (!qEnvironmentVariableIsSet(name))
+            continue;
+        QStringList entries = qEnvironmentVariable(name).split(u';');
+        for (QString& entry : entries) {
+            const qsizetype value = entry.lastIndexOf(u'=') + 1;
+            bool ok = false;
+            const double factor = entry.mid(value).toDouble(&ok);
+            if (ok && factor > 0)
+                entry = entry.left(value) + QString::number(std::max(1.0, std::round(factor)));
+        }
+        qputenv(name, entries.join(u';').toLocal8Bit());
+    }
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // The table is pixel art: on a scaled screen it is drawn at a whole factor
+    // (1.5 rounds to 2), so every card border stays one even line.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    RoundScaleFactorsOfTheEnvironment();
     QApplication app(argc, argv);
+    InstallQuitHandling(app);
+    // Each dialog is created by the command that opens it, when it opens it.
     TForm1 form;
-    // One idle instance of each dialog, never shown; creating the best-times
-    // one reads the best-times file once at start-up.
-    const auto regles = std::make_unique<TReglesDlg>(nullptr);
-    const auto leJeu = std::make_unique<TLeJeuDlg>(nullptr);
-    const auto bestTime = std::make_unique<TBestTimeDlg>(nullptr, false, 0);
-    const auto aPropos = std::make_unique<TAProposDlg>(nullptr);
     form.show();
     return app.exec();
 }

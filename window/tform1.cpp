@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
@@ -44,10 +45,20 @@ class TForm1::View : public TablePainter {
             form_.Timer1->stop();
     }
     void RequestClose() override {
-        // The press that asked goes on to its end; the window closes after it.
-        QMetaObject::invokeMethod(&form_, &QWidget::close, Qt::QueuedConnection);
+        // The press that asked goes on to its end; the window closes after it
+        // (see ImageMouseDown). The close is not queued yet: a dialog that the
+        // rest of the press opens would deliver it from its own event loop.
+        if (form_.inPress_)
+            form_.closeAfterPress_ = true;
+        else
+            QMetaObject::invokeMethod(&form_, &QWidget::close, Qt::QueuedConnection);
     }
     void ShowBestTimes(bool rankWin, std::uint16_t seconds) override {
+        // On a won table every press runs the win step again, the press on the
+        // quit icon too: the window is closing, so the times are not shown for
+        // nothing. A time to be entered would still be shown.
+        if (form_.closeAfterPress_ && !rankWin)
+            return;
         form_.ShowBestTimes(rankWin, seconds);
     }
 
@@ -129,12 +140,33 @@ void TForm1::showEvent(QShowEvent* event) {
     if (placed_)
         return;
     placed_ = true;
-    // Qt sizes the inside of a window; the outer size, frame included, is
-    // what the game sets, once the frame is known.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (!frame.isEmpty())
-        resize(OuterWidth - frame.width(), OuterHeight - frame.height());
     move(0, 0);
+    SizeByFrame();
+}
+
+// Qt sizes the inside of a window; the outer size, frame included, is what the
+// game sets. A window manager frames the window only after its first show, so
+// the frame is not known in showEvent: the window is sized again at the first
+// move or resize that finds it (the window manager moves the window when it
+// frames it). Without a window manager there is no frame and the inside is
+// already 640 × 480.
+bool TForm1::SizeByFrame() {
+    if (sizedByFrame_)
+        return true;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return false;
+    sizedByFrame_ = true;
+    resize(OuterWidth - frame.width(), OuterHeight - frame.height());
+    move(0, 0);
+    return true;
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (placed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        SizeByFrame();
+    return handled;
 }
 
 template <class Dialog, class... Args> void TForm1::ShowDialog(Args... args) {
@@ -176,12 +208,18 @@ void TForm1::APropos1Click() {
 
 void TForm1::Timer1Timer() {
     game_->Timer1Timer();
-    Image->update(185, 20, 120, 30);
+    Image->update(TablePainter::ClockArea);
 }
 
 void TForm1::ImageMouseDown(int x, int y) {
+    inPress_ = true;
     game_->ImageMouseDown(x, y);
+    inPress_ = false;
     Image->update();
+    if (closeAfterPress_) {
+        closeAfterPress_ = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TForm1::ImageMouseMove(int x, int y) {

@@ -48,12 +48,16 @@ class TForm1 : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     class View;
     friend class View;
 
     void FormCreate();
+    // Sizes the window so that its outer size, frame included, is 640 × 480,
+    // once a window manager has framed it; true when done.
+    bool SizeByFrame();
     void CreateMenu();
     void ShowBestTimes(bool rankWin, std::uint16_t seconds);
     // Every dialog is a fresh instance owned by the window, shown modally and
@@ -63,4 +67,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<View> view_;
     std::unique_ptr<Game> game_;
     bool placed_ = false;
+    bool sizedByFrame_ = false;
+    bool inPress_ = false;
+    bool closeAfterPress_ = false;
 };

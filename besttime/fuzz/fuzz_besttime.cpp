@@ -1,12 +1,16 @@
 // Feeds arbitrary bytes to the best-times reader. Whatever it is given, the
 // reader must give three entries with names of at most 15 bytes, and a table the
-// program writes must read back as it was written, but for leading spaces.
+// program writes must read back as it was written, but for leading spaces. The
+// stream reader, fed the same bytes in chunks of varying size, must give the
+// same table or, only when the three lines run past its bound, nothing; and it
+// must never take more than one byte past that bound.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +50,32 @@ BestTable TableFromBytes(std::string_view data) {
     return table;
 }
 
+// Runs the stream reader over `bytes` with the given bound, in chunks whose
+// sizes come from the bytes themselves.
+void CheckStream(std::string_view bytes, std::size_t bound) {
+    std::size_t given = 0;
+    std::size_t turn = 0;
+    const ByteSource source = [&](char* into, std::size_t size) -> std::ptrdiff_t {
+        // Mostly a few hundred bytes, sometimes a handful.
+        const auto b =
+            bytes.empty() ? 0u : static_cast<unsigned char>(bytes[turn++ % bytes.size()]);
+        const std::size_t chunk = b < 32 ? b % 7 + 1 : b * 3;
+        const std::size_t n = std::min({size, chunk, bytes.size() - given});
+        std::copy_n(bytes.data() + given, n, into);
+        given += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    const std::optional<BestTable> streamed = ReadBestTableStream(source, bound);
+    Check(given <= bound + 1, "the stream reader took more than its bound");
+    if (streamed) {
+        Check(*streamed == ReadBestTable(bytes), "the stream reader reads another table");
+    } else {
+        Check(bytes.size() > bound, "the stream reader refused data within its bound");
+        Check(ParseBestTable(bytes.substr(0, bound), false).needsMore,
+              "the stream reader refused lines that end within its bound");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,5 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const BestEntry& entry : read)
         Check(NameFromText(Utf8FromCp1252(entry.Name)) == entry.Name,
               "a name does not survive the edit box");
+
+    CheckStream(bytes, MaxBestFileBytes);
+    // A small bound too, so that short inputs also reach it.
+    CheckStream(bytes, bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 80);
     return 0;
 }

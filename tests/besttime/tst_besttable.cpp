@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include "bestdescribe.h"
 
 Q_DECLARE_METATYPE(BestTable)
@@ -50,6 +52,9 @@ class TestBestTable : public QObject {
     void lossyNames_data();
     void lossyNames();
     void everyByteSurvivesTheEditBox();
+    void streamReader_data();
+    void streamReader();
+    void streamReadFails();
 };
 
 void TestBestTable::defaultsAsStoredBytes() {
@@ -100,9 +105,15 @@ void TestBestTable::handWrittenFiles_data() {
     QTest::newRow("three lines") << anne + bob + carl << abc;
     QTest::newRow("one line") << anne << Table({"Anne", 75}, none, none);
     QTest::newRow("empty file") << QByteArray() << Table(none, none, none);
-    // Only CR ends a line, so the skip after the first time runs to the end.
-    QTest::newRow("LF line ends") << Field("Anne") + " 75\n" + Field("Bob") + " 80\n"
-                                  << Table({"Anne", 75}, none, none);
+    // A lone LF ends a line as CR LF does, as in files edited elsewhere.
+    QTest::newRow("LF line ends") << Field("Anne") + " 75\n" + Field("Bob") + " 80\n" +
+                                         Field("Carl") + " 90\n"
+                                  << abc;
+    QTest::newRow("mixed line ends")
+        << Field("Anne") + " 75\r\n" + Field("Bob") + " 80\n" + Field("Carl") + " 90\r" << abc;
+    QTest::newRow("LF ends a short name") << "Anne\n  75\nBob\n80\n" + carl << abc;
+    QTest::newRow("LF CR is two line ends")
+        << Field("Anne") + " 75\n\r" + bob + carl << Table({"Anne", 75}, {"", 0}, {"Carl", 90});
     QTest::newRow("no final line end") << anne + bob + carl.chopped(2) << abc;
     QTest::newRow("byte 26 ends the file")
         << anne + "      Bob\x1a 80\r\n" + carl << Table({"Anne", 75}, {"Bob", 0}, none);
@@ -241,8 +252,8 @@ void TestBestTable::lossyNames_data() {
         << QByteArray("ABCDEFGHIJKLMNOP") << QByteArray("ABCDEFGHIJKLMNO");
     QTest::newRow("15 accented keep 15 bytes")
         << QStringLiteral("éééééééééééééééé").toUtf8() << QByteArray(15, '\xe9');
-    QTest::newRow("CR and Ctrl-Z would cut the file")
-        << QByteArray("a\rb\x1a") << QByteArray("a?b?");
+    QTest::newRow("CR, LF and Ctrl-Z would cut the file")
+        << QByteArray("a\rb\x1a\nc") << QByteArray("a?b??c");
 }
 
 void TestBestTable::lossyNames() {
@@ -255,10 +266,76 @@ void TestBestTable::lossyNames() {
 // byte a hand-made file put there.
 void TestBestTable::everyByteSurvivesTheEditBox() {
     for (int b = 0; b < 256; ++b) {
-        if (b == '\r' || b == 26)
+        if (b == '\r' || b == '\n' || b == 26)
             continue;
         const std::string byte(1, static_cast<char>(b));
         QCOMPARE(Bytes(Cp1252FromUtf8(Utf8FromCp1252(byte))), Bytes(byte));
+    }
+}
+
+void TestBestTable::streamReader_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<bool>("read"); // false: the reader gives nothing
+    const QByteArray abc = Line("Anne", 75) + Line("Bob", 80) + Line("Carl", 90);
+    const int file = static_cast<int>(abc.size());
+
+    QTest::newRow("program's file") << abc << 4096 << true;
+    QTest::newRow("empty") << QByteArray() << 4096 << true;
+    QTest::newRow("exactly the bound") << abc << file << true;
+    // Nothing after the third line's CR counts, so the bound may stop there.
+    QTest::newRow("the bound ends at the last CR") << abc << file - 1 << true;
+    QTest::newRow("one byte short") << abc << file - 2 << false;
+    QTest::newRow("lines followed by much more") << abc + QByteArray(100000, 'x') << 4096 << true;
+    QTest::newRow("a first line longer than the bound")
+        << Field("Anne") + " 75 " + QByteArray(5000, 'x') + "\r\n" + Line("Bob", 80) << 4096
+        << false;
+    QTest::newRow("zeros, as a sparse file holds") << QByteArray(10000, '\0') << 4096 << false;
+    QTest::newRow("byte 26 ends it early")
+        << Line("Anne", 75) + "\x1a" + QByteArray(10000, 'x') << 4096 << true;
+    QTest::newRow("a short file ending without a line end")
+        << Line("Anne", 75) + Field("Bob") << 4096 << true;
+}
+
+// The stream reader gives what the whole-data reader gives, whatever the sizes
+// of the chunks it gets, as long as the lines end within its bound; past it,
+// nothing. It never takes more than one byte past its bound.
+void TestBestTable::streamReader() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, bound);
+    QFETCH(bool, read);
+    for (const std::size_t chunk : {std::size_t(1), std::size_t(7), std::size_t(100000)}) {
+        std::size_t given = 0;
+        const ByteSource source = [&](char* into, std::size_t size) -> std::ptrdiff_t {
+            const std::size_t n =
+                std::min({size, chunk, static_cast<std::size_t>(bytes.size()) - given});
+            std::copy_n(bytes.constData() + given, n, into);
+            given += n;
+            return static_cast<std::ptrdiff_t>(n);
+        };
+        const std::optional<BestTable> table =
+            ReadBestTableStream(source, static_cast<std::size_t>(bound));
+        QVERIFY(given <= static_cast<std::size_t>(bound) + 1);
+        QCOMPARE(table.has_value(), read);
+        if (read)
+            QCOMPARE(Describe(*table), Describe(ReadBestTable(View(bytes))));
+    }
+}
+
+// A read that fails, before or after some good bytes, gives nothing rather
+// than a table of what came before.
+void TestBestTable::streamReadFails() {
+    const QByteArray abc = Line("Anne", 75) + Line("Bob", 80) + Line("Carl", 90);
+    for (const qsizetype goodBytes : {qsizetype(0), qsizetype(25)}) {
+        bool given = false;
+        const ByteSource source = [&](char* into, std::size_t) -> std::ptrdiff_t {
+            if (given || goodBytes == 0)
+                return -1;
+            given = true;
+            std::copy_n(abc.constData(), goodBytes, into);
+            return goodBytes;
+        };
+        QVERIFY(!ReadBestTableStream(source).has_value());
     }
 }
 

@@ -4,20 +4,27 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <QScopeGuard>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "bestdescribe.h"
@@ -72,6 +79,48 @@ QStringList Times(const TBestTimeDlg& d) {
 const QByteArray AnneBobCarl =
     Field("Anne") + " 75\r\n" + Field("Bob") + " 80\r\n" + Field("Carl") + " 90\r\n";
 
+// A won dialog where `name` is typed for the won time, closed with Enter.
+void WinAs(TBestTimeDlg& dialog, const QString& name) {
+    QVERIFY(dialog.WonRank() != 0);
+    QVERIFY(ShowActive(dialog));
+    Type(QApplication::focusWidget(), name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(dialog.isHidden());
+}
+
+// What is at a path, the path itself not followed: its type, where a link
+// leads, and what a device is.
+QString Describe(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("FIFO");
+    if (S_ISCHR(info.st_mode))
+        return QStringLiteral("character device %1,%2")
+            .arg(major(info.st_rdev))
+            .arg(minor(info.st_rdev));
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("folder");
+    return QStringLiteral("file of %1 bytes").arg(info.st_size);
+}
+
+// Peak memory of this process so far, in KiB.
+long PeakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A device whose reads fail, as a damaged disk does after the file opened well.
+class FailingDevice : public QIODevice {
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
 } // namespace
 
 class TestBestTimeDlg : public QObject {
@@ -93,6 +142,17 @@ class TestBestTimeDlg : public QObject {
     void resetAfterRankedWin();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void fileSituations_data();
+    void fileSituations();
+    void failingReadShowsLoadDefaults();
+    void unreadableFileLeftAlone_data();
+    void unreadableFileLeftAlone();
+    void twoDialogsKeepBothChanges_data();
+    void twoDialogsKeepBothChanges();
+    void savedWhereOnlyTheFileIsWritable();
+    void asUnprivilegedUser_data();
+    void asUnprivilegedUser();
+    void longestTimeFits();
 };
 
 void TestBestTimeDlg::init() {
@@ -333,7 +393,7 @@ void TestBestTimeDlg::resetAfterRankedWin() {
 
 void TestBestTimeDlg::failedSaveKeepsOldFile_data() {
     QTest::addColumn<QString>("cause");
-    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("read-only folder and file") << "read-only";
     QTest::newRow("BestTime is a folder") << "folder";
     // A file size limit makes writes fail part-way, as a full disk does, even for root.
     QTest::newRow("disk full part-way") << "full";
@@ -351,8 +411,9 @@ void TestBestTimeDlg::failedSaveKeepsOldFile() {
     });
     if (cause == "read-only") {
         if (geteuid() == 0)
-            QSKIP("root writes into read-only folders; the other rows cover a failing save");
+            QSKIP("root writes into read-only folders; asUnprivilegedUser runs this case");
         WriteFile(AnneBobCarl);
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner));
         QVERIFY(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
         QVERIFY2(!QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly),
                  "the folder is still writable");
@@ -381,9 +442,280 @@ void TestBestTimeDlg::failedSaveKeepsOldFile() {
 
     QCOMPARE(ReadFile(oldPath), AnneBobCarl);
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QVERIFY(!SaveBestTableFile(BestTimes(), FileName)); // the save really fails
+    QVERIFY(!SaveBestTableFile(dialog.Table(), FileName)); // the save really fails
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible(), qPrintable(window->metaObject()->className()));
+}
+
+void TestBestTimeDlg::fileSituations_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("won");
+    QTest::addColumn<QString>("after"); // BestTime afterwards
+
+    QTest::newRow("link to a regular file") << "link-file" << true << "link to ";
+    // These two make device nodes, and are skipped where that is not allowed.
+    QTest::newRow("link to a device") << "link-device" << true << "link to ";
+    QTest::newRow("a device") << "device" << true << "character device 1,3";
+    QTest::newRow("link to a FIFO") << "link-fifo" << true << "link to ";
+    QTest::newRow("a FIFO") << "fifo" << true << "FIFO";
+    QTest::newRow("dangling link") << "dangling" << true << "link to ";
+    QTest::newRow("large sparse file") << "sparse" << false << "file of 3221225472 bytes";
+}
+
+// Whatever BestTime is, loading returns at once without holding much memory,
+// and closing the dialog writes only into a regular file: what stands at
+// BestTime, and at the end of its link, is there afterwards as it was.
+void TestBestTimeDlg::fileSituations() {
+    QFETCH(QString, situation);
+    QFETCH(bool, won);
+    QFETCH(QString, after);
+    QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+    const QString target = folder->path() + QStringLiteral("/elsewhere/target");
+    if (situation == "link-file") {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(AnneBobCarl);
+    } else if (situation == "link-device" || situation == "device") {
+        // Copies of /dev/zero (endless to read) and /dev/null.
+        const bool link = situation == "link-device";
+        const QString node = link ? target : FileName;
+        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666,
+                    makedev(1, link ? 5 : 3)) != 0)
+            QSKIP("device nodes cannot be made here (not root)");
+    } else if (situation == "link-fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0666) == 0);
+    } else if (situation == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(FileName).constData(), 0666) == 0);
+    } else if (situation == "sparse") {
+        QFile file(FileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(3) << 30));
+    }
+    if (situation.startsWith(QStringLiteral("link")) || situation == "dangling")
+        QVERIFY(QFile::link(target, FileName));
+    const QString targetBefore = Describe(target);
+    const QStringList namesBefore =
+        QDir(QStringLiteral("elsewhere"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    // Loading in a worker, so that a load that blocks fails the test instead of
+    // hanging it.
+    const long peakBefore = PeakKiB();
+    auto load = std::async(std::launch::async, [] { return LoadBestTableFile(FileName); });
+    if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let a reader stuck on a FIFO go, then fail.
+        const int fd = ::open(QFile::encodeName(FileName).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        QFAIL("loading did not return within 10 s");
+    }
+    const BestFileRead loaded = load.get();
+    QVERIFY2(PeakKiB() - peakBefore < 64 * 1024, "loading took more than 64 MiB");
+    const bool readable = situation == "link-file";
+    QCOMPARE(loaded.state, readable ? BestFileRead::State::Whole : BestFileRead::State::Unreadable);
+    QCOMPARE(Describe(loaded.table),
+             Describe(readable ? ReadBestTable(View(AnneBobCarl)) : LoadDefaults()));
+
+    TBestTimeDlg dialog(nullptr, won, 10);
+    if (won)
+        WinAs(dialog, QStringLiteral("Max"));
+    else
+        dialog.close();
+
+    QCOMPARE(Describe(FileName), after == "link to " ? after + target : after);
+    QCOMPARE(QDir(QStringLiteral("elsewhere"))
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             namesBefore);
+    if (readable) {
+        // Written through the link.
+        QCOMPARE(ReadFile(target), Field("Max") + " 10\r\n" + AnneBobCarl.left(40));
+    } else {
+        QCOMPARE(Describe(target), targetBefore);
+    }
+}
+
+// A file whose reads fail after it opened well shows the load defaults, not a
+// table of blank entries at 0 : 00.
+void TestBestTimeDlg::failingReadShowsLoadDefaults() {
+    FailingDevice device;
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const BestFileRead read = ReadBestTableFrom(device);
+    QCOMPARE(read.state, BestFileRead::State::Unreadable);
+    QCOMPARE(Describe(read.table), Describe(LoadDefaults()));
+}
+
+void TestBestTimeDlg::unreadableFileLeftAlone_data() {
+    QTest::addColumn<QString>("cause");
+    // The kernel fails reads of this process's memory at address 0 with EIO,
+    // after a good open: a real failing read behind a link.
+    QTest::newRow("reads fail (EIO)") << "eio";
+    QTest::newRow("lines longer than the reader takes") << "long";
+    QTest::newRow("writable but not readable") << "0200";
+}
+
+// A file that is there but cannot be read whole is not an empty table: the
+// dialog shows the load defaults, and closing it without a win or a reset
+// leaves the file as it is.
+void TestBestTimeDlg::unreadableFileLeftAlone() {
+    QFETCH(QString, cause);
+    QByteArray bytes;
+    if (cause == "eio") {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), FileName));
+        QFile mem(FileName);
+        QVERIFY(mem.open(QIODevice::ReadOnly));
+        char byte;
+        QVERIFY2(mem.read(&byte, 1) < 0, "reading this process's memory at 0 did not fail");
+    } else if (cause == "long") {
+        bytes = Field("Anne") + " 75 " + QByteArray(5000, 'x') + "\r\n" + AnneBobCarl;
+        WriteFile(bytes);
+    } else {
+        if (geteuid() == 0)
+            QSKIP("root reads any file; asUnprivilegedUser runs this case");
+        bytes = AnneBobCarl;
+        WriteFile(bytes);
+        QVERIFY(QFile::setPermissions(FileName, QFile::WriteOwner));
+    }
+    const QString before = Describe(FileName);
+
+    TBestTimeDlg dialog(nullptr, false, 0);
+    QCOMPARE(Texts(dialog), QStringList(3, QStringLiteral("Toto Lapinou__")));
+    QCOMPARE(Times(dialog), QStringList(3, QStringLiteral("10 : 00")));
+    QVERIFY(ShowActive(dialog));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(dialog.isHidden());
+
+    QCOMPARE(Describe(FileName), before);
+    if (!bytes.isEmpty()) {
+        QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(ReadFile(), bytes);
+    }
+}
+
+void TestBestTimeDlg::twoDialogsKeepBothChanges_data() {
+    QTest::addColumn<QString>("first");  // what the first dialog opened does
+    QTest::addColumn<QString>("second"); // and the second
+    QTest::addColumn<bool>("firstClosesFirst");
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray max = Field("Max") + " 70\r\n", zoe = Field("Zoe") + " 72\r\n";
+    const QByteArray anne = Field("Anne") + " 75\r\n", bob = Field("Bob") + " 80\r\n";
+    const QByteArray reset = QByteArray("   Toto Lapinou600\r\n");
+    QTest::newRow("two wins, closed in opening order") << "win"
+                                                       << "win" << true << max + zoe + anne;
+    QTest::newRow("two wins, closed in reverse order") << "win"
+                                                       << "win" << false << max + zoe + anne;
+    QTest::newRow("a win, and a look closed after it") << "win"
+                                                       << "look" << true << max + anne + bob;
+    QTest::newRow("a look, and a win closed before it") << "look"
+                                                        << "win" << false << zoe + anne + bob;
+    QTest::newRow("a reset, then a win closed after it") << "reset"
+                                                         << "win" << true << zoe + reset + reset;
+    QTest::newRow("a win, then a reset closed after it") << "win"
+                                                         << "reset" << true << reset.repeated(3);
+}
+
+// Two windows, each with its best-times dialog open on the same file: each
+// closing applies its own change to the file as it is then, so neither loses
+// what the other saved.
+void TestBestTimeDlg::twoDialogsKeepBothChanges() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, firstClosesFirst);
+    QFETCH(QByteArray, file);
+    WriteFile(AnneBobCarl);
+    // The first dialog wins in 70 s as "Max", the second in 72 s as "Zoe".
+    TBestTimeDlg one(nullptr, first == "win", 70);
+    TBestTimeDlg two(nullptr, second == "win", 72);
+    const auto act = [](TBestTimeDlg& dialog, const QString& what, const QString& name) {
+        QVERIFY(ShowActive(dialog));
+        if (what == "win")
+            Type(QApplication::focusWidget(), name);
+        else if (what == "reset")
+            dialog.Reinit->click();
+        dialog.close();
+        QVERIFY(dialog.isHidden());
+    };
+    if (firstClosesFirst) {
+        act(one, first, QStringLiteral("Max"));
+        act(two, second, QStringLiteral("Zoe"));
+    } else {
+        act(two, second, QStringLiteral("Zoe"));
+        act(one, first, QStringLiteral("Max"));
+    }
+    QCOMPARE(ReadFile(), file);
+}
+
+// The folder cannot take a temporary file but BestTime itself is writable:
+// the win is written in place rather than lost.
+void TestBestTimeDlg::savedWhereOnlyTheFileIsWritable() {
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only folders; asUnprivilegedUser runs this case");
+    WriteFile(AnneBobCarl);
+    QVERIFY(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY2(!QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly),
+             "the folder is still writable");
+    TBestTimeDlg dialog(nullptr, true, 10);
+    WinAs(dialog, QStringLiteral("Max"));
+    QCOMPARE(ReadFile(), Field("Max") + " 10\r\n" + AnneBobCarl.left(40));
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{FileName});
+}
+
+void TestBestTimeDlg::asUnprivilegedUser_data() {
+    QTest::addColumn<QString>("testCase");
+    QTest::newRow("read-only folder and file")
+        << "failedSaveKeepsOldFile:read-only folder and file";
+    QTest::newRow("read-only folder, writable file") << "savedWhereOnlyTheFileIsWritable";
+    QTest::newRow("writable but not readable file")
+        << "unreadableFileLeftAlone:writable but not readable";
+}
+
+// The cases above that root would pass by its rights alone, run again as the
+// user "nobody" in a child process.
+void TestBestTimeDlg::asUnprivilegedUser() {
+    QFETCH(QString, testCase);
+    if (geteuid() != 0)
+        QSKIP("not root: these cases ran directly");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(::chown(QFile::encodeName(home.path()).constData(), 65534, 65534) == 0);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                 QCoreApplication::applicationFilePath(), testCase});
+    QVERIFY2(child.waitForFinished(60000), "the child did not finish");
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
+    // The case really ran: it passed and was not skipped.
+    QVERIFY2(output.contains("PASS   : TestBestTimeDlg::" + testCase.section(':', 0, 0).toUtf8()) &&
+                 !output.contains("SKIP"),
+             output.constData());
+}
+
+// The longest time, "1092 : 15", shows whole inside the frame, in a face just
+// small enough; the times that fit the dialog keep their designed face.
+void TestBestTimeDlg::longestTimeFits() {
+    WriteFile(Field("Anne") + "65535\r\n" + Field("Bob") + "6000\r\n" + Field("Carl") + "600\r\n");
+    TBestTimeDlg dialog(nullptr, false, 0);
+    QCOMPARE(Times(dialog), (QStringList{"1092 : 15", "100 : 00", "10 : 00"}));
+    QLabel* longest = dialog.Label4;
+    const int inkRight =
+        longest->x() + QFontMetrics(longest->font()).boundingRect(longest->text()).right();
+    QVERIFY2(inkRight < dialog.Bevel1->geometry().right() - 1,
+             qPrintable(QString::number(inkRight)));
+    QCOMPARE(longest->size(), longest->sizeHint());
+    QFont larger = longest->font();
+    larger.setPixelSize(larger.pixelSize() + 1);
+    QVERIFY(longest->x() + QFontMetrics(larger).horizontalAdvance(longest->text()) > 270);
+    for (QLabel* label : {dialog.Label5, dialog.Label6}) {
+        QCOMPARE(label->font().pixelSize(), 19);
+        QVERIFY(label->geometry().right() < dialog.width());
+    }
 }
 
 QTEST_MAIN(TestBestTimeDlg)

@@ -3,12 +3,16 @@
 #include "lejeu.h"
 #include "regles.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <memory>
@@ -23,8 +27,14 @@ std::unique_ptr<FixedDialog> makeDialog(const QString& kind) {
     return std::make_unique<TAProposDlg>(nullptr);
 }
 
+// The text as it is held: toPlainText() would turn no-break spaces into spaces.
+QString memoText(QWidget* dialog) {
+    return dialog->findChild<QPlainTextEdit*>("Memo1")->document()->toRawText().replace(
+        QChar::ParagraphSeparator, '\n');
+}
+
 QStringList memoLines(QWidget* dialog) {
-    return dialog->findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+    return memoText(dialog).split('\n');
 }
 
 void addDialogRows() {
@@ -52,6 +62,10 @@ class DialogsTest : public QObject {
     void textBoxesWrapAndScrollOnlyVertically();
     void enterInsideATextBoxDoesNotClose_data();
     void enterInsideATextBoxDoesNotClose();
+    void signsKeepToTheirWord_data();
+    void signsKeepToTheirWord();
+    void everyLineFitsItsBox_data();
+    void everyLineFitsItsBox();
     void rulesTextLineForLine();
     void gameHelpTextHasFourBlocksAndTheCommands();
     void rulesTypedTextIsGoneAtNextOpening();
@@ -202,19 +216,78 @@ void DialogsTest::enterInsideATextBoxDoesNotClose() {
     QCOMPARE(memoLines(dialog.get()).size(), linesAfterEnter);
 }
 
+void DialogsTest::signsKeepToTheirWord_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("rules") << "regles";
+    QTest::newRow("game help") << "lejeu";
+}
+
+void DialogsTest::signsKeepToTheirWord() {
+    QFETCH(QString, kind);
+    auto dialog = makeDialog(kind);
+    // A no-break space before each of these signs, never a breaking one.
+    const QString text = memoText(dialog.get());
+    const QRegularExpressionMatch plain = QRegularExpression(" [:!?;]").match(text);
+    QVERIFY2(!plain.hasMatch(), qPrintable(plain.captured()));
+    QVERIFY(text.contains(QRegularExpression("\\x{00A0}[:!?]")));
+}
+
+void DialogsTest::everyLineFitsItsBox_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("family");
+    // The designed face, and DejaVu Sans, which stands in where none of the
+    // designed faces is installed and is taken narrowed then.
+    for (const char* family : {"Liberation Sans", "DejaVu Sans"}) {
+        QTest::addRow("rules, %s", family) << "regles" << QString(family);
+        QTest::addRow("game help, %s", family) << "lejeu" << QString(family);
+    }
+}
+
+void DialogsTest::everyLineFitsItsBox() {
+    QFETCH(QString, kind);
+    QFETCH(QString, family);
+    QFont face = msSansSerif(11);
+    face.setFamilies({family});
+    if (family != "Liberation Sans")
+        face.setStretch(StandInStretch);
+    if (QFontInfo(face).family() != family)
+        QSKIP(qPrintable(family + " is not installed"));
+
+    auto dialog = makeDialog(kind);
+    dialog->setFont(face);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* memo = dialog->findChild<QPlainTextEdit*>("Memo1");
+    QCOMPARE(QFontInfo(memo->font()).family(), family);
+
+    // Each line of the text is one line in the box: the box never breaks one
+    // where the text does not, whatever the line ends with.
+    QStringList wrapped;
+    QTextDocument* document = memo->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        document->documentLayout()->blockBoundingRect(block); // lays the line out
+        if (block.layout()->lineCount() != 1)
+            wrapped << QStringLiteral("line %1 takes %2 lines: \"%3\"")
+                           .arg(block.blockNumber() + 1)
+                           .arg(block.layout()->lineCount())
+                           .arg(block.text());
+    }
+    QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join('\n')));
+}
+
 void DialogsTest::rulesTextLineForLine() {
     const QStringList expected = {
-        "TREZELLE : REGLES DU JEU",
+        "TREZELLE\u00A0: REGLES DU JEU",
         "-------------------------------------------------",
-        "Il faut faire des paires de cartes dont la somme fait 13 (ex : ",
+        "Il faut faire des paires de cartes dont la somme fait 13 (ex\u00A0: ",
         "As & Dame, 6 & 7, 4 & 9, ...). Le roi ne va pas en paire. ",
         "Quand une paire est formée, chaque carte est retirée du ",
         "jeu. ",
         "",
-        "Il y a 2 zones dans le jeux : ",
+        "Il y a 2 zones dans le jeux\u00A0: ",
         "- La première est une pyramide de 6 lignes où chaque ",
         "carte n'est utilisable que si aucune autre ne la recouvre.",
-        "- La deuxième est une pioche : les cartes tirées dans la ",
+        "- La deuxième est une pioche\u00A0: les cartes tirées dans la ",
         "pioche sont alignées horizontalement et les cartes ",
         "utilisables sont la première et le dernière carte de la ",
         "rangée. La derniére carte de la rangée peut également ",
@@ -261,20 +334,20 @@ void DialogsTest::gameHelpTextHasFourBlocksAndTheCommands() {
 
     // Block 3: the commands, exactly.
     const QStringList commands = {
-        "LE JEU :",
+        "LE JEU\u00A0:",
         "",
-        "NOUVEAU F2 : Commence une nouvelle partie (équivaut a ",
+        "NOUVEAU F2\u00A0: Commence une nouvelle partie (équivaut a ",
         "un click sur les 3 petites cartes);",
         "",
-        "ANNULER : Annule dernier coup (équivaut a un click sur la ",
+        "ANNULER\u00A0: Annule dernier coup (équivaut a un click sur la ",
         "flèche bleue).",
         "",
-        "MEILLEURS TEMPS : affiche les meilleurs temps réalisés.",
+        "MEILLEURS TEMPS\u00A0: affiche les meilleurs temps réalisés.",
         "",
-        "QUITTER : Commence une nouvelle partie. NON, je ",
+        "QUITTER\u00A0: Commence une nouvelle partie. NON, je ",
         "déconne...",
         "",
-        "AIDE : Vous êtes en plein dedans.",
+        "AIDE\u00A0: Vous êtes en plein dedans.",
     };
     for (int i = 0; i < commands.size(); ++i)
         QCOMPARE(line(18 + i), commands[i]);

@@ -111,7 +111,7 @@ class TestGame : public QObject {
     // ---- Toolbar hover and clock ----
     void hover_data();
     void hover();
-    void clockTicksAndWraps();
+    void clockTicksAndStopsAtItsLargestValue();
     void clockSwitching();
 };
 
@@ -1021,15 +1021,19 @@ void TestGame::hover() {
     QCOMPARE(recorded, steps);
 }
 
-void TestGame::clockTicksAndWraps() {
+void TestGame::clockTicksAndStopsAtItsLargestValue() {
     Table t;
     t.game.Timer1Timer();
     QCOMPARE(t.view.steps, (std::vector<std::string>{"ClearClock", "ShowClock 1"}));
-    t.game.Seconds = 65535;
+    // At 65535 (1092 : 15) the clock stays: a wrap to 0 would let an old game
+    // enter the best times as a record.
+    t.game.Seconds = 65534;
     t.view.clear();
     t.game.Timer1Timer();
-    QCOMPARE(int(t.game.Seconds), 0);
-    QCOMPARE(t.view.steps.back(), std::string("ShowClock 0"));
+    t.game.Timer1Timer();
+    QCOMPARE(int(t.game.Seconds), 65535);
+    QCOMPARE(t.view.steps, (std::vector<std::string>{"ClearClock", "ShowClock 65535", "ClearClock",
+                                                     "ShowClock 65535"}));
 }
 
 void TestGame::clockSwitching() {

@@ -1,9 +1,11 @@
 // The table painter on its image: composing every face from the art sheets,
 // and the painting steps of the table, checked pixel by pixel.
+#include <QFontInfo>
 #include <QPainter>
 #include <QTest>
 #include <map>
 
+#include "besttable.h"
 #include "game.h"
 #include "tablepainter.h"
 
@@ -108,6 +110,8 @@ class TestPaint : public QObject {
     void counterTextKeepsClearOfTheCards();
     void clearRowAreaFollowsTheWindowSize();
     void clockAreaIsClearedAndWritten();
+    void clockLeavesNoTraceAndKeepsOffThePyramid_data();
+    void clockLeavesNoTraceAndKeepsOffThePyramid();
     void iconsCoverTheirWholeCell();
 };
 
@@ -252,14 +256,52 @@ void TestPaint::clearRowAreaFollowsTheWindowSize() {
 }
 
 void TestPaint::clockAreaIsClearedAndWritten() {
+    // The area runs from (185, 20) to the pyramid's edge at x 260, and down to
+    // y 50, short of the second row of cards.
+    const QRect area(185, 20, 75, 30);
     OffscreenTablePainter p;
     p.ShowClock(605); // "10 : 05"
-    QVERIFY(HasInk(p.Image(), QRect(185, 20, 55, 20)));
-    p.drawcarte(200, 41, 0); // something just below the clock area
+    QVERIFY(HasInk(p.Image(), area));
+    p.drawcarte(200, 50, 0); // something just below the clock area
+    p.drawcarte(260, 5, 0);  // and the top card at its right
     const QImage before = p.Image().copy();
     p.ClearClock();
-    QVERIFY(AllGreen(p.Image(), QRect(185, 20, 55, 20)));
-    QVERIFY(SameOutside(p.Image(), before, QRect(185, 20, 55, 20)));
+    QVERIFY(AllGreen(p.Image(), area));
+    QVERIFY(SameOutside(p.Image(), before, area));
+}
+
+void TestPaint::clockLeavesNoTraceAndKeepsOffThePyramid_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("seconds");
+    // The designed face and the stand-in where it is missing, which is wider.
+    for (const char* family : {"Liberation Sans", "DejaVu Sans"})
+        for (int seconds : {7, 607, 6000, 60000, 65535})
+            QTest::addRow("%s, %s", family, FormatTime(std::uint16_t(seconds)).c_str())
+                << QString(family) << seconds;
+}
+
+void TestPaint::clockLeavesNoTraceAndKeepsOffThePyramid() {
+    QFETCH(QString, family);
+    QFETCH(int, seconds);
+    QFont face(family);
+    face.setPixelSize(20);
+    if (QFontInfo(face).family() != family)
+        QSKIP(qPrintable(family + " is not installed"));
+
+    DealtTable t;
+    t.painter.SetClockFont(face);
+    const QImage dealt = t.image().copy();
+    t.game.Seconds = std::uint16_t(seconds - 1);
+    t.game.Timer1Timer();
+    // Written between the undo icon and the pyramid, and nowhere at x 260 or
+    // beyond, where the top card begins.
+    const QRect band(176, 0, 260 - 176, 55);
+    QVERIFY(HasInk(t.image(), band));
+    QVERIFY(SameOutside(t.image(), dealt, band));
+
+    // The next deal leaves the band all table green.
+    t.game.Donne();
+    QVERIFY(AllGreen(t.image(), band));
 }
 
 void TestPaint::iconsCoverTheirWholeCell() {

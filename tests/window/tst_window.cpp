@@ -2,6 +2,7 @@
 // clock by command, the dialogs it opens, the win, and quitting.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ class TestWindow : public QObject {
     void anyButtonPresses();
     void signatureTakesPressesThere();
     void quittingClosesTheWindow();
+    void quitOnAWonTableShowsNoDialog();
 
   private:
     QTemporaryDir* dir_ = nullptr;
@@ -248,6 +250,35 @@ void TestWindow::quittingClosesTheWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     form_->Quitter1->trigger();
     QVERIFY(!form_->isVisible());
+}
+
+void TestWindow::quitOnAWonTableShowsNoDialog() {
+    TForm1& form = *form_;
+    QCOMPARE(form.game().SetUpFromText("row: 6H 7C\nstock: none"), std::string());
+    form.game().RepaintTable();
+    Press(form, 100, 380);
+    WhenModalShows([](QWidget*) {}); // the win's own dialog, closed at once
+    Press(form, 170, 380);
+    QCOMPARE(int(form.game().RemovedCount), 52);
+
+    // Every press on the won table runs the win step again; the one on the
+    // quit icon closes the window after it and shows no dialog, not even for
+    // an instant.
+    struct ShowWatch : QObject {
+        QStringList shown;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched))
+                shown << watched->metaObject()->className();
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    WhenModalShows([](QWidget*) {}); // should one show, the test ends instead of waiting
+    Press(form, 580, 30);
+    QVERIFY(form.isVisible());
+    QTRY_VERIFY(!form.isVisible());
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(watch.shown, QStringList());
 }
 
 QTEST_MAIN(TestWindow)

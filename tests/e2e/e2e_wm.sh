@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# End to end under a real window manager: the real program in a private Xvfb
+# with openbox framing its windows. The main window's outer size, frame
+# included, is 640 × 480 at the screen's top-left corner, and a dialog is
+# centred on the screen by its frame. Geometry is read from the X server
+# (xwininfo for the inside, _NET_FRAME_EXTENTS for the frame around it).
+# Usage: e2e_wm.sh PROGRAM
+set -euo pipefail
+
+program=$(realpath "$1")
+command -v openbox >/dev/null || {
+    echo "SKIP   : openbox is not installed (scripts/setup.sh installs it)"
+    exit 0
+}
+work=$(mktemp -d)
+failures=0
+xvfb_pid=
+wm_pid=
+app_pid=
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls COMMAND... every 0.1 s until it succeeds or 10 s have passed.
+within_10s() {
+    local deadline=$((SECONDS + 10))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# ---- A private X server with a window manager ---------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+within_10s test -s "$work/display" || { echo "FAIL!  : Xvfb did not start"; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+# openbox announces itself on the root window once it manages the screen.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+within_10s wm_running ||
+    { echo "FAIL!  : openbox did not start"; cat "$work/openbox.log"; exit 1; }
+
+mkdir "$work/home"
+cd "$work/home"
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+# The outer geometry "X Y WIDTH HEIGHT" of the window WID: its inside, as the
+# server places it, grown by the frame the window manager announces. Fails
+# while the window manager has not framed the window yet.
+outer() {
+    local wid=$1 info extents l r t b x y w h
+    info=$(xwininfo -id "$wid") || return 1
+    extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS) || return 1
+    [[ $extents =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] || return 1
+    l=${BASH_REMATCH[1]} r=${BASH_REMATCH[2]} t=${BASH_REMATCH[3]} b=${BASH_REMATCH[4]}
+    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+    h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+    [ $((l + r + t + b)) -gt 0 ] || return 1
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Succeeds once the window WID's outer geometry satisfies the awk CONDITION on
+# x, y, w, h; the last geometry seen is left in $work/last.
+outer_is() {
+    local wid=$1 condition=$2 geometry
+    geometry=$(outer "$wid") || return 1
+    echo "$geometry" >"$work/last"
+    awk -v c="$condition" '{x = $1; y = $2; w = $3; h = $4} END {exit !('"$condition"')}' <<<"$geometry"
+}
+
+report() { # report NAME: PASS or FAIL from the status of the last check
+    if [ "$2" = 0 ]; then
+        echo "PASS   : $1 ($(cat "$work/last"))"
+    else
+        echo "FAIL!  : $1 (last seen: $(cat "$work/last" 2>/dev/null || echo none))"
+        failures=$((failures + 1))
+    fi
+}
+
+# The first visible window whose title matches NAME_PATTERN (the X server is
+# private: every window on it is the program's or the window manager's).
+find_window() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+wid=
+has_window() { [ -n "$(find_window "$1")" ]; }
+within_10s has_window '^Tr.*zelle$' ||
+    { echo "FAIL!  : the window did not appear"; cat "$work/app.log"; exit 1; }
+wid=$(find_window '^Tr.*zelle$')
+
+# ---- The main window: 640 × 480 outside, at (0, 0) ----------------------------
+status=0
+within_10s outer_is "$wid" 'x == 0 && y == 0 && w == 640 && h == 480' || status=$?
+report "main window: outer 640 x 480 at (0, 0), frame included" "$status"
+
+# ---- A dialog: centred on the screen by its frame ------------------------------
+# The menu "Aide", then "Le Jeu...". A busy machine can lose keys sent before
+# the window has the focus: try again, closing any open menu first.
+open_help() {
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers Escape alt+a
+    xdotool key --clearmodifiers j
+    local deadline=$((SECONDS + 3))
+    until has_window 'Le Jeu'; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+for _ in 1 2 3 4 5; do open_help && break; done
+dialog=$(find_window 'Le Jeu')
+status=0
+if [ -z "$dialog" ]; then
+    echo "none" >"$work/last"
+    status=1
+else
+    # The screen is 1024 × 768: the frame's centre at (512, 384), to a pixel.
+    within_10s outer_is "$dialog" \
+        'w > 344 && h > 214 && (2 * x + w - 1024) ^ 2 <= 4 && (2 * y + h - 768) ^ 2 <= 4' ||
+        status=$?
+fi
+report "game-help dialog: centred on the screen by its frame" "$status"
+
+if [ "$failures" -gt 0 ]; then
+    echo "FAIL!  : $failures check(s) failed under openbox"
+    exit 1
+fi
+echo "PASS   : all checks under openbox"

@@ -1,0 +1,82 @@
+// SIGTERM, SIGHUP and SIGINT with the best-times dialog open: the dialog closes
+// through its close step, so what it holds is saved, and the program quits.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+#include "besttimedlg.h"
+#include "quitsignals.h"
+
+class TestQuitSignals : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void signalSavesOpenDialog_data();
+    void signalSavesOpenDialog();
+};
+
+void TestQuitSignals::initTestCase() {
+    InstallQuitHandling(*qApp);
+}
+
+void TestQuitSignals::signalSavesOpenDialog_data() {
+    QTest::addColumn<int>("signo");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+// The dialog is open in its own event loop, as a win or the menu opens it; the
+// reset it shows is on disk once the program's loop has ended.
+void TestQuitSignals::signalSavesOpenDialog() {
+    QFETCH(int, signo);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    {
+        QFile file(QStringLiteral("BestTime"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("           Anne 75\r\n            Bob 80\r\n           Carl 90\r\n");
+    }
+
+    bool dialogReturned = false;
+    QTimer::singleShot(0, [&] {
+        TBestTimeDlg dialog(nullptr, false, 0);
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.Reinit->click();
+            ::raise(signo);
+        });
+        dialog.exec();
+        dialogReturned = true;
+    });
+    // Should the signal not end the loop, this does, and the test fails below.
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(20000);
+    const int code = QCoreApplication::exec();
+    QVERIFY(!timedOut);
+    QCOMPARE(code, 0);
+    QVERIFY(dialogReturned);
+
+    QFile file(QStringLiteral("BestTime"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("   Toto Lapinou600\r\n").repeated(3));
+}
+
+QTEST_MAIN(TestQuitSignals)
+#include "tst_quitsignals.moc"
