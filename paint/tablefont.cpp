@@ -1,4 +1,4 @@
-#include "tablefont.h"
+#include "paint/tablefont.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -35,8 +35,8 @@ struct Glyph {
     int width = 0;
     std::array<std::uint32_t, Rows> ink{};
 
-    int Advance() const { return width + 1; }
-    bool InkAt(int row, int column) const { return (ink[row] >> column) & 1u; }
+    int advance() const { return width + 1; }
+    bool inkAt(int row, int column) const { return (ink[row] >> column) & 1u; }
 };
 
 struct Font {
@@ -47,7 +47,7 @@ struct Font {
 
 // Reads the glyphs of one line of the picture, each ended by a blue column.
 // Returns an error message, empty on success.
-QString ReadLine(const QImage& picture, int line, std::u32string_view codes,
+QString readLine(const QImage& picture, int line, std::u32string_view codes,
                  std::vector<Glyph>& glyphs, Glyph& unknown) {
     const int top = line * Rows;
     int x = 0;
@@ -87,7 +87,7 @@ QString ReadLine(const QImage& picture, int line, std::u32string_view codes,
     return {};
 }
 
-Font LoadFont() {
+Font loadFont() {
     Font font;
     // Until the picture is read, and when it cannot be, every character is a
     // solid block: text that cannot be read, but never text that vanishes.
@@ -107,7 +107,7 @@ Font LoadFont() {
         std::vector<Glyph> glyphs;
         Glyph unknown = font.unknown;
         for (int line = 0; line < Lines && font.fault.isEmpty(); ++line)
-            font.fault = ReadLine(picture, line, PictureLines[line], glyphs, unknown);
+            font.fault = readLine(picture, line, PictureLines[line], glyphs, unknown);
         if (font.fault.isEmpty()) {
             font.glyphs = std::move(glyphs);
             font.unknown = unknown;
@@ -120,13 +120,13 @@ Font LoadFont() {
     return font;
 }
 
-const Font& TheFont() {
-    static const Font font = LoadFont();
+const Font& theFont() {
+    static const Font font = loadFont();
     return font;
 }
 
-const Glyph& FindGlyph(char32_t code) {
-    const Font& font = TheFont();
+const Glyph& findGlyph(char32_t code) {
+    const Font& font = theFont();
     for (const Glyph& g : font.glyphs)
         if (g.code == code)
             return g;
@@ -135,7 +135,7 @@ const Glyph& FindGlyph(char32_t code) {
 
 // Reads one UTF-8 character at text[pos] and moves pos past it. A malformed
 // sequence yields a character without a glyph and moves on by one byte.
-char32_t NextChar(std::string_view text, std::size_t& pos) {
+char32_t nextChar(std::string_view text, std::size_t& pos) {
     constexpr char32_t Invalid = 0xFFFD;
     const auto lead = static_cast<unsigned char>(text[pos]);
     int extra = 0;
@@ -173,7 +173,7 @@ char32_t NextChar(std::string_view text, std::size_t& pos) {
 }
 
 // Paints one character cell, ink and ground, clipped to the image.
-void DrawGlyph(QImage& image, int x, int y, const Glyph& g, QRgb ink, QRgb ground) {
+void drawGlyph(QImage& image, int x, int y, const Glyph& g, QRgb ink, QRgb ground) {
     const bool direct = image.format() == QImage::Format_RGB32 ||
                         image.format() == QImage::Format_ARGB32 ||
                         image.format() == QImage::Format_ARGB32_Premultiplied;
@@ -182,11 +182,11 @@ void DrawGlyph(QImage& image, int x, int y, const Glyph& g, QRgb ink, QRgb groun
         if (py < 0 || py >= image.height())
             continue;
         auto* line = direct ? reinterpret_cast<QRgb*>(image.scanLine(py)) : nullptr;
-        for (int c = 0; c < g.Advance(); ++c) {
+        for (int c = 0; c < g.advance(); ++c) {
             const int px = x + c;
             if (px < 0 || px >= image.width())
                 continue;
-            const QRgb colour = c < g.width && g.InkAt(r, c) ? ink : ground;
+            const QRgb colour = c < g.width && g.inkAt(r, c) ? ink : ground;
             if (line)
                 line[px] = colour;
             else
@@ -197,23 +197,23 @@ void DrawGlyph(QImage& image, int x, int y, const Glyph& g, QRgb ink, QRgb groun
 
 } // namespace
 
-int TableTextWidth(std::string_view text) {
+int tableTextWidth(std::string_view text) {
     int width = 0;
     for (std::size_t pos = 0; pos < text.size();)
-        width += FindGlyph(NextChar(text, pos)).Advance();
+        width += findGlyph(nextChar(text, pos)).advance();
     return width;
 }
 
-int DrawTableText(QImage& image, int x, int y, std::string_view text, QRgb ink, QRgb ground) {
+int drawTableText(QImage& image, int x, int y, std::string_view text, QRgb ink, QRgb ground) {
     int pen = x;
     for (std::size_t pos = 0; pos < text.size();) {
-        const Glyph& g = FindGlyph(NextChar(text, pos));
-        DrawGlyph(image, pen, y, g, ink, ground);
-        pen += g.Advance();
+        const Glyph& g = findGlyph(nextChar(text, pos));
+        drawGlyph(image, pen, y, g, ink, ground);
+        pen += g.advance();
     }
     return pen - x;
 }
 
-QString TableFontFault() {
-    return TheFont().fault;
+QString tableFontFault() {
+    return theFont().fault;
 }

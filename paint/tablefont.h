@@ -17,15 +17,15 @@
 // Writes text (UTF-8) with its top-left corner at (x, y) on an opaque ground:
 // every pixel of each character cell (advance width × line height) is painted,
 // ink or ground, clipped to the image. Returns the width written, which is
-// TableTextWidth(text) whether or not the image clipped it. A character
+// tableTextWidth(text) whether or not the image clipped it. A character
 // without a glyph, or a malformed byte, is drawn as a small box.
-int DrawTableText(QImage& image, int x, int y, std::string_view text, QRgb ink, QRgb ground);
+int drawTableText(QImage& image, int x, int y, std::string_view text, QRgb ink, QRgb ground);
 
 // The advance width of the text in pixels, the sum of its characters' advances.
-int TableTextWidth(std::string_view text);
+int tableTextWidth(std::string_view text);
 
 inline constexpr int TableTextHeight = 13; // line height in pixels
 
 // Empty when the font's picture holds a glyph for each of its characters;
 // otherwise what is wrong with it (and every character shows as a block).
-QString TableFontFault();
+QString tableFontFault();

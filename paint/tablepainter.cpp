@@ -1,4 +1,4 @@
-#include "tablepainter.h"
+#include "paint/tablepainter.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "art/artpicture.h"
-#include "besttable.h"
-#include "tablefont.h"
+#include "game/clock.h"
+#include "paint/tablefont.h"
 
 namespace {
 
@@ -23,21 +23,32 @@ constexpr Pip Centre{31, 34}, TopCentre{31, 13}, BottomCentre{31, 54};
 } // namespace
 
 TablePainter::TablePainter()
-    : B_back(artPicture(QStringLiteral("B_back"), {CardWidth, CardHeight})),
-      B_vierge(artPicture(QStringLiteral("B_vierge"), {CardWidth, CardHeight})),
-      B_fam(artPicture(QStringLiteral("B_fam"), {52, 13})),
-      B_nom(artPicture(QStringLiteral("B_nom"), {207, 31})),
-      B_habit(artPicture(QStringLiteral("B_habit"), {240, 200})),
-      ImageLst(artPicture(QStringLiteral("ImageLst"), {510, 60})),
-      table_(Width, Height, QImage::Format_RGB32), windowSize_([] { return QSize(640, 480); }) {
+    : cardBack(artPicture(QStringLiteral("card_back"), {CardWidth, CardHeight})),
+      blankFace(artPicture(QStringLiteral("blank_face"), {CardWidth, CardHeight})),
+      suitSymbols(artPicture(QStringLiteral("suits"), {52, 13})),
+      rankGlyphs(artPicture(QStringLiteral("ranks"), {207, 31})),
+      pictures(artPicture(QStringLiteral("pictures"), {240, 200})),
+      toolbarIcons(artPicture(QStringLiteral("toolbar"), {510, 60})),
+      table_(Width, Height, QImage::Format_RGB32),
+      windowSize_([] { return QSize(WindowOuterWidth, WindowOuterHeight); }) {
     table_.fill(TableGreen);
 }
 
-void TablePainter::FillTable() {
+void TablePainter::fillTable() {
     table_.fill(TableGreen);
+    changed(table_.rect());
 }
 
-void TablePainter::Copy(const QImage& sheet, int sx, int sy, int w, int h, int dx, int dy) {
+QRegion TablePainter::takeChangedRegion() {
+    QRegion region;
+    const QRect table = table_.rect();
+    for (const QRect& rect : changed_)
+        region += rect.intersected(table);
+    changed_.clear();
+    return region;
+}
+
+void TablePainter::copy(const QImage& sheet, int sx, int sy, int w, int h, int dx, int dy) {
     // Clip to the table; the last row slot runs three columns past its edge.
     if (dx < 0) {
         sx -= dx;
@@ -63,19 +74,20 @@ void TablePainter::Copy(const QImage& sheet, int sx, int sy, int w, int h, int d
         std::memcpy(to, from, bytes);
 }
 
-void TablePainter::drawcarte(int x, int y, CardNumber c) {
+void TablePainter::drawCard(int x, int y, CardNumber c) {
     Q_ASSERT(c <= DeckSize);
+    changed(QRect(x, y, CardWidth, CardHeight));
     if (c == 0) {
-        Copy(B_back, 0, 0, CardWidth, CardHeight, x, y);
+        copy(cardBack, 0, 0, CardWidth, CardHeight, x, y);
         return;
     }
-    const int rank = RankOf(c);
-    const int suit = SuitOf(c);
+    const int rank = rankOf(c);
+    const int suit = suitOf(c);
     const int glyphRow = suit <= 2 ? 0 : 1; // red glyphs for diamonds and hearts
-    Copy(B_vierge, 0, 0, CardWidth, CardHeight, x, y);
+    copy(blankFace, 0, 0, CardWidth, CardHeight, x, y);
 
     const int pipX = 13 * (suit - 1);
-    auto pip = [&](Pip p) { Copy(B_fam, pipX, 0, 13, 13, x + p.x, y + p.y); };
+    auto pip = [&](Pip p) { copy(suitSymbols, pipX, 0, 13, 13, x + p.x, y + p.y); };
     if (rank >= 2 && rank <= 10) {
         if (rank >= 4) {
             pip(TopLeft);
@@ -98,15 +110,16 @@ void TablePainter::drawcarte(int x, int y, CardNumber c) {
     } else {
         // Aces take the picture row 3; Jacks, Queens and Kings rows 0..2.
         const int pictureRow = rank == 1 ? 3 : rank - 11;
-        Copy(B_habit, 60 * suit - 58, 50 * pictureRow, 56, 50, x + 2, y + 29);
+        copy(pictures, 60 * suit - 58, 50 * pictureRow, 56, 50, x + 2, y + 29);
     }
-    Copy(B_nom, 16 * (rank - 1), 16 * glyphRow, 15, 15, x + 2, y + 2);
-    Copy(B_fam, pipX, 0, 13, 13, x + 3, y + 18);
+    copy(rankGlyphs, 16 * (rank - 1), 16 * glyphRow, 15, 15, x + 2, y + 2);
+    copy(suitSymbols, pipX, 0, 13, 13, x + 3, y + 18);
 }
 
-void TablePainter::HighlightPlace(const CardPlace& place) {
-    const QRect r = QRect(QPoint(place.Left, place.Top), QPoint(place.Right - 1, place.Bottom - 1))
+void TablePainter::highlightPlace(const CardPlace& place) {
+    const QRect r = QRect(QPoint(place.left, place.top), QPoint(place.right - 1, place.bottom - 1))
                         .intersected(table_.rect());
+    changed(r);
     for (int y = r.top(); y <= r.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(table_.scanLine(y));
         for (int x = r.left(); x <= r.right(); ++x)
@@ -114,61 +127,63 @@ void TablePainter::HighlightPlace(const CardPlace& place) {
     }
 }
 
-void TablePainter::FillGreen(int left, int top, int right, int bottom) {
+void TablePainter::fillGreen(int left, int top, int right, int bottom) {
     const QRect r =
         QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(table_.rect());
     if (r.isEmpty())
         return;
+    changed(r);
     const qsizetype stride = table_.bytesPerLine();
     uchar* line = table_.bits() + r.top() * stride;
     for (int y = r.top(); y <= r.bottom(); ++y, line += stride)
         std::fill_n(reinterpret_cast<QRgb*>(line) + r.left(), r.width(), TableGreen);
 }
 
-void TablePainter::ErasePlace(const CardPlace& place) {
-    FillGreen(place.Left, place.Top, place.Right, place.Bottom);
+void TablePainter::erasePlace(const CardPlace& place) {
+    fillGreen(place.left, place.top, place.right, place.bottom);
 }
 
-void TablePainter::MarkDiscard(int dx, int dy) {
-    Copy(B_back, 0, 0, CardWidth, CardHeight, 450 + dx, 5 + dy);
+void TablePainter::markDiscard(int dx, int dy) {
+    drawCard(DiscardOrigin.x + dx, DiscardOrigin.y + dy, 0);
 }
 
-void TablePainter::ClearDiscardPile() {
-    FillGreen(450, 5, 550, 120);
+void TablePainter::clearDiscardPile() {
+    fillGreen(DiscardArea.left, DiscardArea.top, DiscardArea.right, DiscardArea.bottom);
 }
 
-void TablePainter::DrawStockPile() {
-    Copy(B_back, 0, 0, CardWidth, CardHeight, 8, 345);
-    Copy(B_back, 0, 0, CardWidth, CardHeight, 10, 347);
+void TablePainter::drawStockPile() {
+    drawCard(StockLower.x, StockLower.y, 0);
+    drawCard(StockUpper.x, StockUpper.y, 0);
 }
 
-void TablePainter::EraseStockPile() {
-    FillGreen(8, 345, 70, 427);
+void TablePainter::eraseStockPile() {
+    fillGreen(StockArea.left, StockArea.top, StockArea.right, StockArea.bottom);
 }
 
-void TablePainter::ClearRowArea() {
+void TablePainter::clearRowArea() {
     // To the window's width - 1 and height - 1, whatever the table's size.
     const QSize window = windowSize_();
-    FillGreen(75, 347, window.width() - 1, window.height() - 1);
+    fillGreen(RowAreaLeft, RowTop, window.width() - 1, window.height() - 1);
 }
 
-void TablePainter::ClearClock() {
+void TablePainter::clearClock() {
     // The whole area the clock text can reach, not only the width of the
     // shortest times: a deal after "10 : 07" leaves no trace of its last digit.
-    FillGreen(ClockArea.left(), ClockArea.top(), ClockArea.right() + 1, ClockArea.bottom() + 1);
+    fillGreen(ClockArea.left, ClockArea.top, ClockArea.right, ClockArea.bottom);
 }
 
 // The counter and the captions are in the table's small pixel font, on an
 // opaque green ground.
-void TablePainter::ShowStockCount(std::string_view text) {
-    DrawTableText(table_, 10, 326, text, qRgb(0, 0, 0), TableGreen);
+void TablePainter::showStockCount(std::string_view text) {
+    writeCaption(StockCountAt.x, StockCountAt.y, text);
 }
 
-void TablePainter::WriteCaption(int x, int y, std::string_view text) {
-    DrawTableText(table_, x, y, text, qRgb(0, 0, 0), TableGreen);
+void TablePainter::writeCaption(int x, int y, std::string_view text) {
+    const int width = drawTableText(table_, x, y, text, qRgb(0, 0, 0), TableGreen);
+    changed(QRect(x, y, width, TableTextHeight));
 }
 
-QFont TablePainter::ClockFont() const {
+QFont TablePainter::clockFont() const {
     if (clockFont_)
         return *clockFont_;
     QFont font;
@@ -179,23 +194,26 @@ QFont TablePainter::ClockFont() const {
     return font;
 }
 
-void TablePainter::ShowClock(std::uint16_t seconds) {
+void TablePainter::showClock(std::uint16_t seconds) {
     // The clock is larger than the pixel font: 15 points (20 px) of a plain
     // sans-serif face, on an opaque green ground so a new time covers the old.
-    // It is clipped to its area, which ClearClock wipes whole: the long times
+    // It is clipped to its area, which clearClock wipes whole: the long times
     // are cut at the pyramid's edge instead of painting over its top card.
-    const QFont font = ClockFont();
+    const QFont font = clockFont();
     QPainter painter(&table_);
-    painter.setClipRect(ClockArea);
+    const QRect area = toQRect(ClockArea);
+    changed(area);
+    painter.setClipRect(area);
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(QColor::fromRgb(TableGreen));
-    painter.drawText(QPoint(ClockArea.left(), ClockArea.top() + QFontMetrics(font).ascent()),
-                     QString::fromStdString(FormatTime(seconds)));
+    painter.drawText(QPoint(area.left(), area.top() + QFontMetrics(font).ascent()),
+                     QString::fromStdString(clockText(seconds)));
 }
 
-void TablePainter::DrawIcon(int index, int x, int y) {
+void TablePainter::drawIcon(int index, int x, int y) {
     Q_ASSERT(index >= 0 && index < 6);
-    Copy(ImageLst, 85 * index, 0, 85, 60, x, y);
+    changed(QRect(x, y, IconWidth, IconHeight));
+    copy(toolbarIcons, IconWidth * index, 0, IconWidth, IconHeight, x, y);
 }

@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "tableimage.h"
-#include "tablepainter.h"
-#include "tform1.h"
+#include "paint/tablepainter.h"
+#include "window/mainwindow.h"
+#include "window/tablewidget.h"
 
 namespace {
 
@@ -28,35 +28,35 @@ namespace {
 // The only lines here that name the window's and the game's members; the
 // script below speaks of deals, presses and ticks.
 
-using Window = TForm1;
+using Window = MainWindow;
 
 std::unique_ptr<Window> makeWindow(std::uint32_t seed) {
     return std::make_unique<Window>(std::make_unique<ClockSeededRandom>(seed));
 }
 QWidget* tableWidget(Window& w) {
-    return w.Image;
+    return w.tableWidget;
 }
 const QImage& tablePicture(Window& w) {
-    return w.painter().Image();
+    return w.painter().image();
 }
 QTimer* clockTimer(Window& w) {
-    return w.Timer1;
+    return w.clockTimer;
 }
 void tick(Window& w) {
-    w.Timer1Timer();
+    w.tick();
 }
 void dealByMenu(Window& w) {
-    w.Donne1->trigger();
+    w.dealAction->trigger();
 }
 void undoByMenu(Window& w) {
-    w.Annuler1->trigger();
+    w.undoAction->trigger();
 }
 // Sets a table up from its text form and paints it as an undo would.
 bool setUpTable(Window& w, const char* text) {
-    if (!w.game().SetUpFromText(text).empty())
+    if (!w.game().setUpFromText(text).empty())
         return false;
-    w.game().RepaintTable();
-    w.Image->update();
+    w.game().repaintTable();
+    w.tableWidget->update();
     return true;
 }
 struct Target {
@@ -66,15 +66,15 @@ struct Target {
 // The cards a press can take now, in the game's order.
 std::vector<Target> pressable(Window& w) {
     std::vector<Target> targets;
-    for (int e = 1; e <= 9; ++e) {
-        const CardPlace& p = w.game().Playable[e];
-        if (p.Card != 0)
-            targets.push_back({p.Card, QRect(QPoint(p.Left, p.Top), QPoint(p.Right, p.Bottom))});
+    for (int e = 0; e < PlayableEntries; ++e) {
+        const CardPlace& p = w.game().table().playable[e];
+        if (p.card != 0)
+            targets.push_back({p.card, QRect(QPoint(p.left, p.top), QPoint(p.right, p.bottom))});
     }
     return targets;
 }
 int cardsLeftInStock(Window& w) {
-    return w.game().StockCount();
+    return w.game().stockCount();
 }
 
 // ---- Pictures and hashes ---------------------------------------------------
@@ -203,16 +203,16 @@ void TestGolden::play(std::uint32_t seed) {
         const Target* king = nullptr;
         const Target *first = nullptr, *second = nullptr, *other = nullptr;
         for (const Target& t : targets) {
-            if (!king && IsKing(t.card))
+            if (!king && isKing(t.card))
                 king = &t;
             for (const Target& u : targets)
-                if (!first && &t != &u && Pairs(t.card, u.card)) {
+                if (!first && &t != &u && pairs(t.card, u.card)) {
                     first = &t;
                     second = &u;
                 }
         }
         for (const Target& t : targets)
-            if (first && !other && !Pairs(first->card, t.card) && !IsKing(t.card) && &t != first)
+            if (first && !other && !pairs(first->card, t.card) && !isKing(t.card) && &t != first)
                 other = &t;
         if (king) {
             press(centre(*king));
