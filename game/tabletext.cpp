@@ -228,7 +228,7 @@ std::string Game::checkInvariants() const {
         }
 
     if ((table_.rowFirst == 0) != (table_.rowLast == 0))
-        return "invariant 4: RowFirst " + std::to_string(table_.rowFirst) + ", RowLast " +
+        return "invariant 4: rowFirst " + std::to_string(table_.rowFirst) + ", rowLast " +
                std::to_string(table_.rowLast);
     for (int k = 1; k <= LastRowSlot; ++k) {
         const bool inside = table_.rowFirst != 0 && k >= table_.rowFirst && k <= table_.rowLast;
@@ -238,11 +238,11 @@ std::string Game::checkInvariants() const {
 
     if (!(table_.rowFirst <= table_.rowLast && table_.rowLast <= table_.drawnCount &&
           table_.drawnCount <= 31))
-        return "invariant 5: RowFirst " + std::to_string(table_.rowFirst) + ", RowLast " +
-               std::to_string(table_.rowLast) + ", DrawnCount " + std::to_string(table_.drawnCount);
+        return "invariant 5: rowFirst " + std::to_string(table_.rowFirst) + ", rowLast " +
+               std::to_string(table_.rowLast) + ", drawnCount " + std::to_string(table_.drawnCount);
 
     if (table_.selectionCount > 2)
-        return "invariant 6: SelCount " + std::to_string(table_.selectionCount);
+        return "invariant 6: selectionCount " + std::to_string(table_.selectionCount);
 
     // Every card is in exactly one of pyramid, row, stock or the removed pile.
     int inStock = 0, removed = 0;
@@ -255,7 +255,7 @@ std::string Game::checkInvariants() const {
         removed += count[c] == 0 && table_.dealt[c] != 0;
     }
     if (table_.removedCount + onTable + inStock != DeckSize || removed != table_.removedCount)
-        return "invariant 7: RemovedCount " + std::to_string(table_.removedCount) +
+        return "invariant 7: removedCount " + std::to_string(table_.removedCount) +
                ", on the table " + std::to_string(onTable) + ", in the stock " +
                std::to_string(inStock) + ", removed " + std::to_string(removed);
     if (inStock != 31 - table_.drawnCount)

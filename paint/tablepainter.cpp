@@ -40,11 +40,40 @@ void TablePainter::fillTable() {
 }
 
 QRegion TablePainter::takeChangedRegion() {
-    QRegion region;
-    const QRect table = table_.rect();
-    for (const QRect& rect : changed_)
-        region += rect.intersected(table);
+    // The rectangles overlap a lot (a repaint lays every card over those
+    // above it). Joining them one by one into a QRegion costs more than the
+    // painting; instead the table is cut into bands at every top and bottom
+    // edge, and each band's covered spans go into the region top to bottom,
+    // left to right, which QRegion only appends.
+    std::vector<QRect> rects;
+    std::vector<int> edges;
+    for (const QRect& rect : changed_) {
+        const QRect r = rect.intersected(table_.rect());
+        if (r.isEmpty())
+            continue;
+        rects.push_back(r);
+        edges.push_back(r.top());
+        edges.push_back(r.bottom() + 1);
+    }
     changed_.clear();
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    QRegion region;
+    std::vector<std::pair<int, int>> spans;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int top = edges[i], bottom = edges[i + 1];
+        spans.clear();
+        for (const QRect& r : rects)
+            if (r.top() <= top && r.bottom() + 1 >= bottom)
+                spans.emplace_back(r.left(), r.right() + 1);
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t s = 0; s < spans.size();) {
+            int left = spans[s].first, right = spans[s].second;
+            for (++s; s < spans.size() && spans[s].first <= right; ++s)
+                right = std::max(right, spans[s].second);
+            region += QRect(left, top, right - left, bottom - top);
+        }
+    }
     return region;
 }
 

@@ -28,7 +28,7 @@ class RecordingView : public TableView, public WindowServices {
     }
 
     void drawCard(int x, int y, CardNumber c) override {
-        add("drawcarte " + std::to_string(x) + " " + std::to_string(y) + " " +
+        add("drawCard " + std::to_string(x) + " " + std::to_string(y) + " " +
             (c ? cardName(c) : "back"));
     }
     void highlightPlace(const CardPlace& p) override { add("HighlightPlace " + rect(p)); }

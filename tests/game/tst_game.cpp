@@ -412,7 +412,7 @@ void TestGame::dealResetsTheGameAndPaintsInOrder() {
             QCOMPARE(int(cell.left), 80 * a - 40 * row + 220);
             QCOMPARE(int(cell.top), 50 * row - 45);
             QCOMPARE(int(cell.slot), 0);
-            const std::string expected = "drawcarte " + std::to_string(cell.left) + " " +
+            const std::string expected = "drawCard " + std::to_string(cell.left) + " " +
                                          std::to_string(cell.top) + " " +
                                          (row == 6 ? cardName(cell.card) : "back");
             QCOMPARE(t.view.steps[step++], expected);
@@ -471,7 +471,7 @@ void TestGame::firstAndSecondDraw() {
     QCOMPARE(g.table().drawRow[1], rowSlotPlace(1, first));
     QCOMPARE(g.table().playable[6], g.table().drawRow[1]);
     QCOMPARE(t.view.count("ShowStockCount '30 cartes  '"), 1);
-    QCOMPARE(t.view.count("drawcarte 96 347 " + cardName(first)), 1);
+    QCOMPARE(t.view.count("drawCard 96 347 " + cardName(first)), 1);
     QCOMPARE(t.view.count("EraseStockPile"), 0);
     QCOMPARE(g.table().undoFirst.column + g.table().undoFirst.slot, 0);
 
@@ -503,7 +503,7 @@ void TestGame::thirtyFirstDrawEmptiesTheStock() {
     t.pressStock();
     QCOMPARE(t.text(), before);
     QCOMPARE(t.view.count("ShowStockCount"), 0);
-    QCOMPARE(t.view.count("drawcarte 576 347"), 1); // only the repaint
+    QCOMPARE(t.view.count("drawCard 576 347"), 1); // only the repaint
 }
 
 void TestGame::drawGoesAfterTheRowsLastCard_data() {
@@ -580,7 +580,7 @@ void TestGame::pairFromPyramidUncoversFaceDownThenFaceUp() {
     QCOMPARE(int(t.game.table().undoSecond.card), int(cardFromName("7H")));
     QCOMPARE(t.view.count("MarkDiscard"), 2);
     QCOMPARE(t.view.count("ErasePlace 60 255 120 335"), 1);
-    QCOMPARE(t.view.count("drawcarte 100 205 back"), 1); // still covered by 4H
+    QCOMPARE(t.view.count("drawCard 100 205 back"), 1); // still covered by 4H
     QCOMPARE(t.sound(), std::string());
 
     // Once 4H, the other card over JD, leaves too, JD shows face up.
@@ -591,8 +591,8 @@ void TestGame::pairFromPyramidUncoversFaceDownThenFaceUp() {
     u.view.clear();
     u.pressSlot(1); // 4H + 9C
     QCOMPARE(int(u.game.table().removedCount), 2 + 4);
-    QCOMPARE(u.view.count("drawcarte 100 205 JD"), 1); // face up now
-    QCOMPARE(u.view.count("drawcarte 100 205 back"), 0);
+    QCOMPARE(u.view.count("drawCard 100 205 JD"), 1); // face up now
+    QCOMPARE(u.view.count("drawCard 100 205 back"), 0);
     QCOMPARE(u.sound(), std::string());
 }
 

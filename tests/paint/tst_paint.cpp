@@ -7,6 +7,7 @@
 
 #include "game/clock.h"
 #include "game/game.h"
+#include "paint/tablefont.h"
 #include "paint/tablepainter.h"
 
 namespace {
@@ -114,6 +115,7 @@ class TestPaint : public QObject {
     void clockLeavesNoTraceAndKeepsOffThePyramid_data();
     void clockLeavesNoTraceAndKeepsOffThePyramid();
     void iconsCoverTheirWholeCell();
+    void changedRegionIsWhatTheStepsTouched();
 };
 
 void TestPaint::composesEveryFace_data() {
@@ -314,6 +316,38 @@ void TestPaint::iconsCoverTheirWholeCell() {
         b.drawIcon(second, 5, 5);
         QCOMPARE(a.image(), b.image());
     }
+}
+
+// The region the window repaints: every pixel a step wrote, clipped to the
+// table, each rectangle once however often it was painted, and nothing twice.
+void TestPaint::changedRegionIsWhatTheStepsTouched() {
+    TablePainter p;
+    p.takeChangedRegion();
+    const QImage before = p.image().copy();
+    p.drawCard(100, 205, 0);
+    p.drawCard(120, 230, 12);                     // overlapping the first
+    p.drawCard(slotLeft(LastRowSlot), RowTop, 5); // cut at the table's edge
+    p.highlightPlace(pyramidCell(dealColumn(1, 6), 6, 1));
+    p.writeCaption(UndoCaption.at.x, UndoCaption.at.y, "Annuler");
+    p.drawCard(120, 230, 12); // again: the region does not grow
+    const QRegion changed = p.takeChangedRegion();
+
+    QRegion expected;
+    expected += QRect(100, 205, CardWidth, CardHeight);
+    expected += QRect(120, 230, CardWidth, CardHeight);
+    expected +=
+        QRect(slotLeft(LastRowSlot), RowTop, CardWidth, CardHeight).intersected(p.image().rect());
+    expected += QRect(cellLeft(dealColumn(1, 6)), cellTop(6), CardWidth, CardHeight);
+    expected +=
+        QRect(UndoCaption.at.x, UndoCaption.at.y, tableTextWidth("Annuler"), TableTextHeight);
+    QCOMPARE(changed, expected);
+    // Every pixel that differs lies in it.
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != p.image().pixel(x, y))
+                QVERIFY2(changed.contains(QPoint(x, y)),
+                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+    QVERIFY(p.takeChangedRegion().isEmpty()); // taken once
 }
 
 QTEST_MAIN(TestPaint)
