@@ -43,8 +43,8 @@ QRegion TablePainter::takeChangedRegion() {
     // The rectangles overlap a lot (a repaint lays every card over those
     // above it). Joining them one by one into a QRegion costs more than the
     // painting; instead the table is cut into bands at every top and bottom
-    // edge, and each band's covered spans go into the region top to bottom,
-    // left to right, which QRegion only appends.
+    // edge, and each band's covered spans, top to bottom and left to right,
+    // make the region at once.
     std::vector<QRect> rects;
     std::vector<int> edges;
     for (const QRect& rect : changed_) {
@@ -58,8 +58,12 @@ QRegion TablePainter::takeChangedRegion() {
     changed_.clear();
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    QRegion region;
-    std::vector<std::pair<int, int>> spans;
+    // A band whose spans are those of the band just above it extends that
+    // band, as QRegion keeps its rectangles.
+    std::vector<QRect> bands;
+    std::vector<std::pair<int, int>> spans, above;
+    std::size_t aboveFirst = 0;
+    int aboveBottom = -1;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
         const int top = edges[i], bottom = edges[i + 1];
         spans.clear();
@@ -67,13 +71,30 @@ QRegion TablePainter::takeChangedRegion() {
             if (r.top() <= top && r.bottom() + 1 >= bottom)
                 spans.emplace_back(r.left(), r.right() + 1);
         std::sort(spans.begin(), spans.end());
-        for (std::size_t s = 0; s < spans.size();) {
-            int left = spans[s].first, right = spans[s].second;
-            for (++s; s < spans.size() && spans[s].first <= right; ++s)
-                right = std::max(right, spans[s].second);
-            region += QRect(left, top, right - left, bottom - top);
+        // Overlapping or touching spans make one.
+        std::size_t merged = 0;
+        for (std::size_t s = 0; s < spans.size(); ++s) {
+            if (merged > 0 && spans[s].first <= spans[merged - 1].second)
+                spans[merged - 1].second = std::max(spans[merged - 1].second, spans[s].second);
+            else
+                spans[merged++] = spans[s];
         }
+        spans.resize(merged);
+        if (spans.empty())
+            continue;
+        if (aboveBottom == top && spans == above) {
+            for (std::size_t k = aboveFirst; k < bands.size(); ++k)
+                bands[k].setBottom(bottom - 1);
+        } else {
+            aboveFirst = bands.size();
+            for (const auto& [left, right] : spans)
+                bands.emplace_back(left, top, right - left, bottom - top);
+            above = spans;
+        }
+        aboveBottom = bottom;
     }
+    QRegion region;
+    region.setRects(bands.data(), static_cast<int>(bands.size()));
     return region;
 }
 
