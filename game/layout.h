@@ -53,6 +53,24 @@ inline constexpr int RowTop = 347;
 // outer width and height less one, past the table's own edge.
 inline constexpr int RowAreaLeft = 75;
 
+// ---- Inside a card --------------------------------------------------------------
+
+// Positions on a face, from the card's top-left corner: the rank glyph and the
+// small suit symbol of the corner, the picture of Aces and court cards, and the
+// pips, each SuitSymbolSize square.
+inline constexpr int SuitSymbolSize = 13;
+inline constexpr int RankGlyphSize = 15;
+inline constexpr TablePoint CornerRank{2, 2};
+inline constexpr TablePoint CornerSuit{3, 18};
+inline constexpr TablePoint PictureAt{2, 29};
+inline constexpr int PictureWidth = 56;
+inline constexpr int PictureHeight = 50;
+inline constexpr TablePoint PipTopLeft{17, 2}, PipTopRight{45, 2}, PipBottomLeft{17, 65},
+    PipBottomRight{45, 65};
+inline constexpr TablePoint PipUpperLeft{17, 23}, PipUpperRight{45, 23}, PipLowerLeft{17, 44},
+    PipLowerRight{45, 44};
+inline constexpr TablePoint PipCentre{31, 34}, PipTopCentre{31, 13}, PipBottomCentre{31, 54};
+
 // ---- Stock and discard pile ---------------------------------------------------
 
 // The stock: two backs, the lower one 2 pixels up and left of the upper.

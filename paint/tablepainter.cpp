@@ -12,23 +12,26 @@
 
 namespace {
 
-// Pip rectangles on a face, by their left and top edge; each is 13 × 13.
-struct Pip {
-    int x, y;
-};
-constexpr Pip TopLeft{17, 2}, TopRight{45, 2}, BottomLeft{17, 65}, BottomRight{45, 65};
-constexpr Pip UpperLeft{17, 23}, UpperRight{45, 23}, LowerLeft{17, 44}, LowerRight{45, 44};
-constexpr Pip Centre{31, 34}, TopCentre{31, 13}, BottomCentre{31, 54};
+// How the art sheets are laid out: the suit symbols side by side; the rank
+// glyphs Ace to King in cells one pixel apart, red above black; the pictures
+// in a column per suit (two pixels in) and a row per rank, Jack, Queen, King,
+// then the Ace; the toolbar icons side by side.
+constexpr QSize SuitSheetSize{4 * SuitSymbolSize, SuitSymbolSize};
+constexpr int RankCell = RankGlyphSize + 1;
+constexpr QSize RankSheetSize{13 * RankCell - 1, 2 * RankCell - 1};
+constexpr int PictureCellWidth = CardWidth, PictureCellLeft = 2;
+constexpr QSize PictureSheetSize{4 * PictureCellWidth, 4 * PictureHeight};
+constexpr QSize ToolbarSheetSize{6 * IconWidth, IconHeight};
 
 } // namespace
 
 TablePainter::TablePainter()
     : cardBack(artPicture(QStringLiteral("card_back"), {CardWidth, CardHeight})),
       blankFace(artPicture(QStringLiteral("blank_face"), {CardWidth, CardHeight})),
-      suitSymbols(artPicture(QStringLiteral("suits"), {52, 13})),
-      rankGlyphs(artPicture(QStringLiteral("ranks"), {207, 31})),
-      pictures(artPicture(QStringLiteral("pictures"), {240, 200})),
-      toolbarIcons(artPicture(QStringLiteral("toolbar"), {510, 60})),
+      suitSymbols(artPicture(QStringLiteral("suits"), SuitSheetSize)),
+      rankGlyphs(artPicture(QStringLiteral("ranks"), RankSheetSize)),
+      pictures(artPicture(QStringLiteral("pictures"), PictureSheetSize)),
+      toolbarIcons(artPicture(QStringLiteral("toolbar"), ToolbarSheetSize)),
       table_(Width, Height, QImage::Format_RGB32),
       windowSize_([] { return QSize(WindowOuterWidth, WindowOuterHeight); }) {
     table_.fill(TableGreen);
@@ -136,34 +139,38 @@ void TablePainter::drawCard(int x, int y, CardNumber c) {
     const int glyphRow = suit <= 2 ? 0 : 1; // red glyphs for diamonds and hearts
     copy(blankFace, 0, 0, CardWidth, CardHeight, x, y);
 
-    const int pipX = 13 * (suit - 1);
-    auto pip = [&](Pip p) { copy(suitSymbols, pipX, 0, 13, 13, x + p.x, y + p.y); };
+    const int pipX = SuitSymbolSize * (suit - 1);
+    auto pip = [&](TablePoint p) {
+        copy(suitSymbols, pipX, 0, SuitSymbolSize, SuitSymbolSize, x + p.x, y + p.y);
+    };
     if (rank >= 2 && rank <= 10) {
         if (rank >= 4) {
-            pip(TopLeft);
-            pip(TopRight);
-            pip(BottomLeft);
-            pip(BottomRight);
+            pip(PipTopLeft);
+            pip(PipTopRight);
+            pip(PipBottomLeft);
+            pip(PipBottomRight);
         }
         if (rank >= 8) {
-            pip(UpperLeft);
-            pip(UpperRight);
-            pip(LowerLeft);
-            pip(LowerRight);
+            pip(PipUpperLeft);
+            pip(PipUpperRight);
+            pip(PipLowerLeft);
+            pip(PipLowerRight);
         }
         if (rank % 2 == 1)
-            pip(Centre);
+            pip(PipCentre);
         if (rank == 2 || rank == 3 || rank == 6 || rank == 7 || rank == 10) {
-            pip(TopCentre);
-            pip(BottomCentre);
+            pip(PipTopCentre);
+            pip(PipBottomCentre);
         }
     } else {
         // Aces take the picture row 3; Jacks, Queens and Kings rows 0..2.
         const int pictureRow = rank == 1 ? 3 : rank - 11;
-        copy(pictures, 60 * suit - 58, 50 * pictureRow, 56, 50, x + 2, y + 29);
+        copy(pictures, PictureCellWidth * (suit - 1) + PictureCellLeft, PictureHeight * pictureRow,
+             PictureWidth, PictureHeight, x + PictureAt.x, y + PictureAt.y);
     }
-    copy(rankGlyphs, 16 * (rank - 1), 16 * glyphRow, 15, 15, x + 2, y + 2);
-    copy(suitSymbols, pipX, 0, 13, 13, x + 3, y + 18);
+    copy(rankGlyphs, RankCell * (rank - 1), RankCell * glyphRow, RankGlyphSize, RankGlyphSize,
+         x + CornerRank.x, y + CornerRank.y);
+    copy(suitSymbols, pipX, 0, SuitSymbolSize, SuitSymbolSize, x + CornerSuit.x, y + CornerSuit.y);
 }
 
 void TablePainter::highlightPlace(const CardPlace& place) {
