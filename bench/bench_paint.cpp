@@ -14,9 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "fulltable.h"
-#include "game.h"
-#include "tablepainter.h"
+#include "bench/fulltable.h"
+#include "game/game.h"
+#include "paint/tablepainter.h"
 
 namespace {
 
@@ -42,24 +42,24 @@ class WriteCounter : public NullTableView {
     std::size_t overlayBytes = 0;
     int overlayRows = 0;
 
-    void drawcarte(int x, int y, CardNumber c) override {
-        cardRects.push_back(Clipped({x, y, x + CardWidth, y + CardHeight}));
+    void drawCard(int x, int y, CardNumber c) override {
+        cardRects.push_back(clipped({x, y, x + CardWidth, y + CardHeight}));
         if (c == 0)
             return;
-        const int rank = RankOf(c);
+        const int rank = rankOf(c);
         const bool pips = rank >= 2 && rank <= 10;
         std::size_t px = 15 * 15 + 13 * 13;    // corner glyph and pip
         px += pips ? rank * 13 * 13 : 56 * 50; // pips, or the picture
         overlayBytes += px * 4;
         overlayRows += 15 + 13 + (pips ? rank * 13 : 50);
     }
-    void ClearRowArea() override {
+    void clearRowArea() override {
         // The painter clears to the window's width - 1 and height - 1 (640 × 480).
-        clearRect = Clipped({75, 347, 639, 479});
+        clearRect = clipped({75, 347, 639, 479});
     }
 
   private:
-    static Rect Clipped(Rect r) {
+    static Rect clipped(Rect r) {
         return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, TablePainter::Width),
                 std::min(r.bottom, TablePainter::Height)};
     }
@@ -72,15 +72,16 @@ struct RepaintFigures {
     int cards = 0, rowCopies = 0;
 };
 
-const RepaintFigures& Figures() {
+const RepaintFigures& figures() {
     static const RepaintFigures figures = [] {
         WriteCounter counter;
-        Game game(counter);
-        if (const std::string error = game.SetUpFromText(FullTable); !error.empty()) {
+        NullWindowServices services;
+        Game game(counter, services);
+        if (const std::string error = game.setUpFromText(FullTable); !error.empty()) {
             std::fprintf(stderr, "full table does not set up: %s\n", error.c_str());
             std::exit(1);
         }
-        game.RepaintTable();
+        game.repaintTable();
         RepaintFigures f;
         f.cardRects = counter.cardRects;
         f.clearRect = counter.clearRect;
@@ -98,13 +99,13 @@ const RepaintFigures& Figures() {
 }
 
 void BM_DrawCard(benchmark::State& state, CardNumber card) {
-    OffscreenTablePainter painter;
-    if (painter.B_vierge.isNull() || painter.B_habit.isNull()) {
+    TablePainter painter;
+    if (painter.blankFace.isNull() || painter.pictures.isNull()) {
         state.SkipWithError("the art sheets did not load");
         return;
     }
     for (auto _ : state) {
-        painter.drawcarte(100, 100, card);
+        painter.drawCard(100, 100, card);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * CardWidth * CardHeight * 4);
@@ -114,19 +115,20 @@ BENCHMARK_CAPTURE(BM_DrawCard, ten_TS, TenOfSpades);
 BENCHMARK_CAPTURE(BM_DrawCard, back, CardNumber{0});
 
 void BM_RepaintTable(benchmark::State& state) {
-    OffscreenTablePainter painter;
-    Game game(painter);
-    if (const std::string error = game.SetUpFromText(FullTable); !error.empty()) {
+    TablePainter painter;
+    NullWindowServices services;
+    Game game(painter, services);
+    if (const std::string error = game.setUpFromText(FullTable); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const RepaintFigures& f = Figures();
+    const RepaintFigures& f = figures();
     if (f.cards != 52) {
         state.SkipWithError("the full table did not repaint 52 cards");
         return;
     }
     for (auto _ : state) {
-        game.RepaintTable();
+        game.repaintTable();
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f.rectBytes));
@@ -138,7 +140,7 @@ void BM_RepaintTable(benchmark::State& state) {
 BENCHMARK(BM_RepaintTable);
 
 // One memcpy of `bytes`, between two buffers of that size.
-void CopyBytes(benchmark::State& state, std::size_t bytes) {
+void copyBytes(benchmark::State& state, std::size_t bytes) {
     std::vector<unsigned char> from(bytes, 0x80), to(bytes, 0);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
@@ -151,13 +153,13 @@ void CopyBytes(benchmark::State& state, std::size_t bytes) {
 
 // The same bytes as the repaint's rectangles: the figure of the 3× target.
 void BM_MemcpyRepaintBytes(benchmark::State& state) {
-    CopyBytes(state, Figures().rectBytes);
+    copyBytes(state, figures().rectBytes);
 }
 BENCHMARK(BM_MemcpyRepaintBytes);
 
 // Rectangles plus overlays: every byte the repaint stores, counted once per store.
 void BM_MemcpyAllStores(benchmark::State& state) {
-    CopyBytes(state, Figures().rectBytes + Figures().overlayBytes);
+    copyBytes(state, figures().rectBytes + figures().overlayBytes);
 }
 BENCHMARK(BM_MemcpyAllStores);
 
@@ -165,7 +167,7 @@ BENCHMARK(BM_MemcpyAllStores);
 // plain buffers with the table's stride, row by row as the painter does them,
 // without the face overlays and without QImage. Not a target, a diagnosis.
 void BM_RowCopiesOfRects(benchmark::State& state) {
-    const RepaintFigures& f = Figures();
+    const RepaintFigures& f = figures();
     std::vector<std::uint32_t> table(TablePainter::Width * TablePainter::Height, 0);
     std::vector<std::uint32_t> card(CardWidth * CardHeight, 0xFFFFFFFF);
     for (auto _ : state) {
@@ -216,7 +218,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         if (repaint_.real <= 0 || copy_.real <= 0)
             return;
-        const RepaintFigures& f = Figures();
+        const RepaintFigures& f = figures();
         std::printf("\nRepaintTable writes %zu bytes of card rectangles and row-area clear "
                     "(%d cards), plus %zu bytes of face overlays on those rectangles.\n",
                     f.rectBytes, f.cards, f.overlayBytes);

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "fulltable.h"
-#include "game.h"
-#include "random.h"
-#include "tablepainter.h"
+#include "bench/fulltable.h"
+#include "game/game.h"
+#include "game/random.h"
+#include "paint/tablepainter.h"
 
 namespace {
 
@@ -30,76 +30,77 @@ constexpr int ActionsPerDeal = 400;
 class RandomPlayer {
   public:
     RandomPlayer(TableView& view, std::uint32_t seed)
-        : game(view, std::make_unique<ClockSeededRandom>(seed)), rng_(seed) {
-        game.Donne();
+        : game(view, services_, std::make_unique<ClockSeededRandom>(seed)), rng_(seed) {
+        game.deal();
     }
 
     // One action; returns what it did, for failure messages.
-    const char* Step() {
-        if (game.RemovedCount >= DeckSize || sinceDeal_ >= ActionsPerDeal) {
-            if (game.RemovedCount >= DeckSize)
+    const char* step() {
+        if (game.table().removedCount >= DeckSize || sinceDeal_ >= ActionsPerDeal) {
+            if (game.table().removedCount >= DeckSize)
                 ++wins;
             ++deals;
-            removedAtDeal += game.RemovedCount;
+            removedAtDeal += game.table().removedCount;
             sinceDeal_ = 0;
-            game.Donne();
+            game.deal();
             return "deal";
         }
         ++sinceDeal_;
-        const unsigned roll = Below(100);
+        const unsigned roll = below(100);
         if (roll < 50) {
             // A playable entry, at a random point of its rectangle (edges included).
             std::vector<const CardPlace*> entries;
-            for (int e = 1; e <= 9; ++e)
-                if (game.Playable[e].Card != 0)
-                    entries.push_back(&game.Playable[e]);
+            for (int e = 0; e < PlayableEntries; ++e)
+                if (game.table().playable[e].card != 0)
+                    entries.push_back(&game.table().playable[e]);
             if (!entries.empty()) {
                 // Mostly, with a card selected, press a partner of it when one
                 // is playable, so pairs leave the table as in a real game.
                 std::vector<const CardPlace*> partners;
-                if (game.SelCount == 1 && Below(4) != 0)
+                if (game.table().selectionCount == 1 && below(4) != 0)
                     for (const CardPlace* e : entries)
-                        if (Pairs(e->Card, game.Selection[1].Card))
+                        if (pairs(e->card, game.table().selection[0].card))
                             partners.push_back(e);
                 const auto& pool = partners.empty() ? entries : partners;
-                const CardPlace& p = *pool[Below(static_cast<unsigned>(pool.size()))];
-                game.ImageMouseDown(p.Left + static_cast<int>(Below(p.Right - p.Left + 1u)),
-                                    p.Top + static_cast<int>(Below(p.Bottom - p.Top + 1u)));
+                const CardPlace& p = *pool[below(static_cast<unsigned>(pool.size()))];
+                game.press(p.left + static_cast<int>(below(p.right - p.left + 1u)),
+                           p.top + static_cast<int>(below(p.bottom - p.top + 1u)));
                 return "press on a playable entry";
             }
         }
         if (roll < 70) {
-            PressIn(StockSpot);
+            pressIn(StockSpot);
             return "press on the stock";
         }
         if (roll < 75) {
-            PressIn(UndoSpot);
+            pressIn(UndoSpot);
             return "press on the undo icon";
         }
         if (roll < 80) {
-            game.Annuler1Click();
+            game.undo();
             return "undo from the menu";
         }
-        game.ImageMouseDown(static_cast<int>(Below(TablePainter::Width)),
-                            static_cast<int>(Below(TablePainter::Height)));
+        game.press(static_cast<int>(below(TablePainter::Width)),
+                   static_cast<int>(below(TablePainter::Height)));
         return "press anywhere";
     }
 
+    NullWindowServices services_; // before the game, which holds on to it
     Game game;
     std::int64_t wins = 0, deals = 0, removedAtDeal = 0;
 
   private:
-    unsigned Below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(rng_); }
-    void PressIn(const HotSpot& s) {
-        game.ImageMouseDown(s.left + static_cast<int>(Below(s.right - s.left + 1)),
-                            s.top + static_cast<int>(Below(s.bottom - s.top + 1)));
+    unsigned below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(rng_); }
+    void pressIn(const HotSpot& s) {
+        game.press(s.left + static_cast<int>(below(s.right - s.left + 1)),
+                   s.top + static_cast<int>(below(s.bottom - s.top + 1)));
     }
 
     std::mt19937 rng_;
     int sinceDeal_ = 0;
 };
 
-void ReportPlay(benchmark::State& state, const RandomPlayer& player) {
+void reportPlay(benchmark::State& state, const RandomPlayer& player) {
     state.SetItemsProcessed(state.iterations());
     state.counters["deals"] = static_cast<double>(player.deals);
     state.counters["wins"] = static_cast<double>(player.wins);
@@ -113,8 +114,8 @@ void BM_RandomPlay(benchmark::State& state) {
     NullTableView view;
     RandomPlayer player(view, 20240601);
     for (auto _ : state)
-        benchmark::DoNotOptimize(player.Step());
-    ReportPlay(state, player);
+        benchmark::DoNotOptimize(player.step());
+    reportPlay(state, player);
 }
 BENCHMARK(BM_RandomPlay);
 
@@ -127,11 +128,11 @@ void BM_SoakWithInvariants(benchmark::State& state) {
         NullTableView view;
         RandomPlayer player(view, Seed);
         for (std::int64_t i = 1; i <= Actions; ++i) {
-            const char* action = player.Step();
-            if (const std::string error = player.game.CheckInvariants(); !error.empty()) {
+            const char* action = player.step();
+            if (const std::string error = player.game.checkInvariants(); !error.empty()) {
                 const std::string message = "seed " + std::to_string(Seed) + ", action " +
                                             std::to_string(i) + " (" + action + "): " + error +
-                                            "\n" + player.game.TableText();
+                                            "\n" + player.game.tableText();
                 state.SkipWithError(message.c_str());
                 return;
             }
@@ -145,31 +146,36 @@ BENCHMARK(BM_SoakWithInvariants)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The press that completes a pair, on the real painter: the selection of the
 // first card is made outside the timing, then the timed press on its partner
-// removes both, marks the discard pile and repaints the table.
+// removes both, marks the discard pile and repaints the table, and the region
+// that changed is taken for the window's repaint.
 void BM_PairPress(benchmark::State& state, const char* table) {
-    OffscreenTablePainter painter;
-    Game game(painter, std::make_unique<ClockSeededRandom>(1));
+    TablePainter painter;
+    NullWindowServices services;
+    Game game(painter, services, std::make_unique<ClockSeededRandom>(1));
     auto centre = [](const CardPlace& p) {
-        return std::pair{(p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2};
+        return std::pair{(p.left + p.right) / 2, (p.top + p.bottom) / 2};
     };
     // 2H and JS, exposed in row 6.
-    const auto first = centre(PyramidCell(DealColumn(2, 6), 6, 0));
-    const auto second = centre(PyramidCell(DealColumn(5, 6), 6, 0));
+    const auto first = centre(pyramidCell(dealColumn(2, 6), 6, 0));
+    const auto second = centre(pyramidCell(dealColumn(5, 6), 6, 0));
     for (auto _ : state) {
         state.PauseTiming();
-        if (const std::string error = game.SetUpFromText(table); !error.empty()) {
+        if (const std::string error = game.setUpFromText(table); !error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
-        painter.FillTable();
-        game.RepaintTable();
-        game.ImageMouseDown(first.first, first.second);
-        const int removedBefore = game.RemovedCount;
+        painter.fillTable();
+        game.repaintTable();
+        game.press(first.first, first.second);
+        const int removedBefore = game.table().removedCount;
+        painter.takeChangedRegion();
         state.ResumeTiming();
 
-        game.ImageMouseDown(second.first, second.second);
+        game.press(second.first, second.second);
+        // The region the window repaints after the press is part of its cost.
+        benchmark::DoNotOptimize(painter.takeChangedRegion());
 
-        if (game.RemovedCount != removedBefore + 2 || game.SelCount != 0) {
+        if (game.table().removedCount != removedBefore + 2 || game.table().selectionCount != 0) {
             state.SkipWithError("the press did not remove the pair");
             return;
         }

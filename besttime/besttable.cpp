@@ -1,4 +1,4 @@
-#include "besttable.h"
+#include "besttime/besttable.h"
 
 #include <algorithm>
 
@@ -7,18 +7,18 @@ namespace {
 constexpr std::size_t MaxTimeRun = 32;
 constexpr char EndOfFile = 26; // Ctrl-Z ends a text file wherever it stands
 
-BestTable FilledWith(std::string_view name) {
+BestTable filledWith(std::string_view name) {
     BestTable table;
     table.fill(BestEntry{std::string(name), 600});
     return table;
 }
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
 // A time counts only as a run of decimal digits whose value fits 32 bits.
-std::uint16_t ParseTime(std::string_view run) {
+std::uint16_t parseTime(std::string_view run) {
     std::uint64_t value = 0;
     for (char c : run) {
         if (c < '0' || c > '9')
@@ -36,7 +36,7 @@ constexpr std::array<char16_t, 32> HighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -49,7 +49,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-char Cp1252Byte(char32_t cp) {
+char cp1252Byte(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return static_cast<char>(cp);
     const auto* it = std::find(HighControls.begin(), HighControls.end(), cp);
@@ -60,7 +60,7 @@ char Cp1252Byte(char32_t cp) {
 
 // Decodes one UTF-8 sequence at `pos` and moves past it; malformed input gives
 // U+FFFD for one byte.
-char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
+char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(s[pos++]);
     if (lead < 0x80)
         return lead;
@@ -90,15 +90,15 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
 
 } // namespace
 
-BestTable LoadDefaults() {
-    return FilledWith("Toto Lapinou__");
+BestTable loadDefaults() {
+    return filledWith("Toto Lapinou__");
 }
 
-BestTable ResetDefaults() {
-    return FilledWith("Toto Lapinou");
+BestTable resetDefaults() {
+    return filledWith("Toto Lapinou");
 }
 
-BestTableParse ParseBestTable(std::string_view bytes, bool complete) {
+BestTableParse parseBestTable(std::string_view bytes, bool complete) {
     const std::size_t endOfFile = bytes.find(EndOfFile);
     if (endOfFile != std::string_view::npos) {
         // Nothing after a byte 26 counts, so the data is complete here.
@@ -126,14 +126,14 @@ BestTableParse ParseBestTable(std::string_view bytes, bool complete) {
         std::string_view name = bytes.substr(nameStart, pos - nameStart);
 
         // The time may stand after any blanks and control bytes, line ends included.
-        while (more(pos) && IsBlank(bytes[pos]))
+        while (more(pos) && isBlank(bytes[pos]))
             ++pos;
-        entry.Secs = 0;
+        entry.seconds = 0;
         if (pos < size) {
             const std::size_t runStart = pos;
-            while (pos - runStart < MaxTimeRun && more(pos) && !IsBlank(bytes[pos]))
+            while (pos - runStart < MaxTimeRun && more(pos) && !isBlank(bytes[pos]))
                 ++pos;
-            entry.Secs = ParseTime(bytes.substr(runStart, pos - runStart));
+            entry.seconds = parseTime(bytes.substr(runStart, pos - runStart));
         }
 
         // The rest of the line: up to CR and an optional LF, or a lone LF. The LF
@@ -152,17 +152,17 @@ BestTableParse ParseBestTable(std::string_view bytes, bool complete) {
 
         const std::size_t firstNonSpace = name.find_first_not_of(' ');
         name.remove_prefix(firstNonSpace == std::string_view::npos ? name.size() : firstNonSpace);
-        entry.Name = std::string(name);
+        entry.name = std::string(name);
     }
     result.needsMore = ranOut && !complete;
     return result;
 }
 
-BestTable ReadBestTable(std::string_view bytes) {
-    return ParseBestTable(bytes, true).table;
+BestTable readBestTable(std::string_view bytes) {
+    return parseBestTable(bytes, true).table;
 }
 
-std::optional<BestTable> ReadBestTableStream(const ByteSource& source, std::size_t bound) {
+std::optional<BestTable> readBestTableStream(const ByteSource& source, std::size_t bound) {
     constexpr std::size_t Chunk = 512;
     std::string held;
     for (;;) {
@@ -172,7 +172,7 @@ std::optional<BestTable> ReadBestTableStream(const ByteSource& source, std::size
             const std::ptrdiff_t got = source(&probe, 1);
             if (got != 0)
                 return std::nullopt;
-            return ParseBestTable(held, true).table;
+            return parseBestTable(held, true).table;
         }
         const std::size_t room = std::min(Chunk, bound - held.size());
         const std::size_t before = held.size();
@@ -187,19 +187,19 @@ std::optional<BestTable> ReadBestTableStream(const ByteSource& source, std::size
         const std::string_view added(held.data() + before, static_cast<std::size_t>(got));
         if (got != 0 && added.find_first_of("\r\n\x1a") == std::string_view::npos)
             continue;
-        BestTableParse parse = ParseBestTable(held, got == 0);
+        BestTableParse parse = parseBestTable(held, got == 0);
         if (!parse.needsMore)
             return std::move(parse.table);
     }
 }
 
-std::string WriteBestTable(const BestTable& table) {
+std::string writeBestTable(const BestTable& table) {
     std::string out;
     for (const BestEntry& entry : table) {
-        if (entry.Name.size() < MaxNameBytes)
-            out.append(MaxNameBytes - entry.Name.size(), ' ');
-        out += entry.Name;
-        const std::string secs = std::to_string(entry.Secs);
+        if (entry.name.size() < MaxNameBytes)
+            out.append(MaxNameBytes - entry.name.size(), ' ');
+        out += entry.name;
+        const std::string secs = std::to_string(entry.seconds);
         if (secs.size() < 3)
             out.append(3 - secs.size(), ' ');
         out += secs;
@@ -208,9 +208,9 @@ std::string WriteBestTable(const BestTable& table) {
     return out;
 }
 
-int RankTime(BestTable& table, std::uint16_t seconds) {
+int rankTime(BestTable& table, std::uint16_t seconds) {
     for (std::size_t rank = 0; rank < table.size(); ++rank) {
-        if (table[rank].Secs >= seconds) {
+        if (table[rank].seconds >= seconds) {
             std::move_backward(table.begin() + static_cast<std::ptrdiff_t>(rank), table.end() - 1,
                                table.end());
             table[rank] = BestEntry{std::string(), seconds};
@@ -220,31 +220,26 @@ int RankTime(BestTable& table, std::uint16_t seconds) {
     return 0;
 }
 
-std::string FormatTime(std::uint16_t secs) {
-    const unsigned rest = secs % 60u;
-    return std::to_string(secs / 60u) + " : " + (rest < 10 ? "0" : "") + std::to_string(rest);
-}
-
-std::string Utf8FromCp1252(std::string_view bytes) {
+std::string utf8FromCp1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        AppendUtf8(out, b >= 0x80 && b < 0xA0 ? HighControls[b - 0x80] : b);
+        appendUtf8(out, b >= 0x80 && b < 0xA0 ? HighControls[b - 0x80] : b);
     }
     return out;
 }
 
-std::string Cp1252FromUtf8(std::string_view utf8) {
+std::string cp1252FromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();)
-        out += Cp1252Byte(NextCodePoint(utf8, pos));
+        out += cp1252Byte(nextCodePoint(utf8, pos));
     return out;
 }
 
-std::string NameFromText(std::string_view utf8) {
-    std::string name = Cp1252FromUtf8(utf8);
+std::string nameFromText(std::string_view utf8) {
+    std::string name = cp1252FromUtf8(utf8);
     if (name.size() > MaxNameBytes)
         name.resize(MaxNameBytes);
     std::replace(name.begin(), name.end(), '\r', '?');

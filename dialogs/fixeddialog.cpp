@@ -1,4 +1,4 @@
-#include "fixeddialog.h"
+#include "dialogs/fixeddialog.h"
 
 #include <QEvent>
 #include <QFontInfo>
@@ -65,15 +65,15 @@ FixedDialog::FixedDialog(QWidget* owner, const QString& caption, int clientWidth
             return;
         }
         frameWatch_->setProperty("ticks", frameWatch_->property("ticks").toInt() + 1);
-        if (HasFrame()) {
+        if (hasFrame()) {
             centredByFrame_ = true;
             frameWatch_->stop();
-            Centre();
+            centre();
         }
     });
 }
 
-void FixedDialog::Centre() {
+void FixedDialog::centre() {
     if (const QScreen* screen =
             this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -82,17 +82,17 @@ void FixedDialog::Centre() {
     }
 }
 
-bool FixedDialog::HasFrame() const {
+bool FixedDialog::hasFrame() const {
     const QSize frame = frameGeometry().size() - geometry().size();
     return frame.width() > 0 || frame.height() > 0;
 }
 
 void FixedDialog::showEvent(QShowEvent* event) {
-    Centre();
+    centre();
     // A window manager frames the dialog only after it is shown; until then
     // the frame is the inside, and the dialog is centred again by its frame at
     // the first move or resize that finds one, or when the watch finds it.
-    centredByFrame_ = HasFrame();
+    centredByFrame_ = hasFrame();
     if (!centredByFrame_) {
         frameWatch_->setProperty("ticks", 0);
         frameWatch_->start();
@@ -103,9 +103,9 @@ void FixedDialog::showEvent(QShowEvent* event) {
 bool FixedDialog::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     if (!centredByFrame_ && isVisible() &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && HasFrame()) {
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) && hasFrame()) {
         centredByFrame_ = true;
-        Centre();
+        centre();
     }
     return handled;
 }

@@ -33,8 +33,8 @@ class FixedDialog : public QDialog {
 
   private:
     // Puts the centre of the frame at the centre of the screen.
-    void Centre();
-    bool HasFrame() const;
+    void centre();
+    bool hasFrame() const;
 
     bool centredByFrame_ = false;
     QTimer* frameWatch_ = nullptr;

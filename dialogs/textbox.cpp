@@ -1,4 +1,4 @@
-#include "textbox.h"
+#include "dialogs/textbox.h"
 
 #include <QFrame>
 #include <QKeyEvent>

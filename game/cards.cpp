@@ -1,17 +1,17 @@
-#include "cards.h"
+#include "game/cards.h"
 
 namespace {
 constexpr char RankLetters[] = "A23456789TJQK";
 constexpr char SuitLetters[] = "DHSC";
 } // namespace
 
-std::string CardName(int c) {
+std::string cardName(int c) {
     if (c < 1 || c > DeckSize)
         return "--";
-    return {RankLetters[RankOf(c) - 1], SuitLetters[SuitOf(c) - 1]};
+    return {RankLetters[rankOf(c) - 1], SuitLetters[suitOf(c) - 1]};
 }
 
-CardNumber CardFromName(const std::string& name) {
+CardNumber cardFromName(const std::string& name) {
     if (name.size() != 2)
         return 0;
     for (int rank = 1; rank <= 13; ++rank)

@@ -12,26 +12,26 @@ inline constexpr int DeckSize = 52;
 enum Suit : int { Diamonds = 1, Hearts = 2, Spades = 3, Clubs = 4 };
 
 // Suit 1..4 of card c in 1..52.
-constexpr int SuitOf(int c) {
+constexpr int suitOf(int c) {
     return (c - 1) / 13 + 1;
 }
 // Rank 1..13 (Ace..King) of card c in 1..52.
-constexpr int RankOf(int c) {
+constexpr int rankOf(int c) {
     return (c - 1) % 13 + 1;
 }
 // The value used for pairing: Ace..Queen give 1..12, a King (and "no card") 0.
-constexpr int PairValue(int c) {
+constexpr int pairValue(int c) {
     return c % 13;
 }
 // Two cards pair when their values add up to 13; Kings never pair.
-constexpr bool Pairs(int a, int b) {
-    return PairValue(a) + PairValue(b) == 13;
+constexpr bool pairs(int a, int b) {
+    return pairValue(a) + pairValue(b) == 13;
 }
-constexpr bool IsKing(int c) {
-    return c != 0 && PairValue(c) == 0;
+constexpr bool isKing(int c) {
+    return c != 0 && pairValue(c) == 0;
 }
 
 // Short names such as "AD", "TH", "QS", "KC", used by the text form of the table.
-std::string CardName(int c);
+std::string cardName(int c);
 // The card for a short name, or 0 when the name is not one.
-CardNumber CardFromName(const std::string& name);
+CardNumber cardFromName(const std::string& name);

@@ -1,126 +1,144 @@
-#include "game.h"
+#include "game/game.h"
 
+#include <cassert>
 #include <limits>
 #include <string>
+
+#include "game/layout.h"
 
 namespace {
 constexpr std::uint32_t DrawTries = 100000;
 
-std::string StockCountText(int drawn) {
+std::string stockCountText(int drawn) {
     return std::to_string(31 - drawn) + " cartes  ";
+}
+
+// Presses count a hot spot's bounds as inside it; hovering does not.
+bool pressIn(const HotSpot& s, int x, int y) {
+    return s.left <= x && x <= s.right && s.top <= y && y <= s.bottom;
+}
+bool pressIn(const CardPlace& p, int x, int y) {
+    return p.left <= x && x <= p.right && p.top <= y && y <= p.bottom;
+}
+bool hoverIn(const HotSpot& s, int x, int y) {
+    return s.left < x && x < s.right && s.top < y && y < s.bottom;
 }
 } // namespace
 
-Game::Game(TableView& view, std::unique_ptr<RandomSource> random)
-    : view_(view), random_(random ? std::move(random) : std::make_unique<ClockSeededRandom>()) {}
+Game::Game(TableView& view, WindowServices& services, std::unique_ptr<RandomSource> random)
+    : view_(view), services_(services),
+      random_(random ? std::move(random) : std::make_unique<ClockSeededRandom>()) {}
 
 // ---- Cards and deck ---------------------------------------------------------
 
-CardNumber Game::PickUndealtCard(std::optional<std::uint32_t> limit) {
+CardNumber Game::pickUndealtCard(std::optional<std::uint32_t> limit) {
     // With a limit of L, at most L cards are drawn from the generator and looked at.
+    assert(limit || stockCount() > 0);
     for (std::uint32_t tries = 0; !limit || tries < *limit; ++tries) {
-        const auto c = static_cast<CardNumber>(random_->Below(DeckSize) + 1);
-        if (Dealt[c] == 0)
+        const auto c = static_cast<CardNumber>(random_->below(DeckSize) + 1);
+        if (table_.dealt[c] == 0)
             return c;
     }
     return 0;
 }
 
-int Game::StockCount() const {
+int Game::stockCount() const {
     int count = 0;
     for (int c = 1; c <= DeckSize; ++c)
-        count += Dealt[c] == 0;
+        count += table_.dealt[c] == 0;
     return count;
+}
+
+bool Game::isHighlighted(ToolbarIcon icon) const {
+    return highlighted_[icon == DealIcon ? 0 : icon == UndoIcon ? 1 : 2];
 }
 
 // ---- Table state ------------------------------------------------------------
 
 // A pyramid card is exposed, and can be taken, when neither cell diagonally
 // below it holds a card.
-bool Game::IsExposed(int column, int row) const {
-    return Pyramid[column][row].Card != 0 && Pyramid[column - 1][row + 1].Card == 0 &&
-           Pyramid[column + 1][row + 1].Card == 0;
+bool Game::isExposed(int column, int row) const {
+    assert(column >= 1 && column + 1 < PyramidColumns && row >= 0 && row + 1 < PyramidRows);
+    const auto& p = table_.pyramid;
+    return p[column][row].card != 0 && p[column - 1][row + 1].card == 0 &&
+           p[column + 1][row + 1].card == 0;
 }
 
-void Game::BuildPlayable() {
-    Playable.fill(EmptyPlace);
-    int n = 1;
+void Game::buildPlayable() {
+    TableState& t = table_;
+    t.playable.fill(EmptyPlace);
+    int n = 0;
     for (int row = 1; row <= 6; ++row)
         for (int column = 1; column <= 11; ++column)
-            if (IsExposed(column, row) && n <= 6)
-                Playable[n++] = Pyramid[column][row];
-    if (RowFirst == 0)
+            if (isExposed(column, row) && n < 6)
+                t.playable[n++] = t.pyramid[column][row];
+    if (t.rowFirst == 0)
         return;
+    assert(t.rowFirst <= t.rowLast && t.rowLast <= LastRowSlot);
     // Of a row card that the next one covers only its left strip shows, so
     // only that strip can be pressed.
-    Playable[7] = DrawRow[RowFirst];
-    if (RowLast > RowFirst) {
-        Playable[7].Right = Playable[7].Left + RowStrip;
-        Playable[9] = DrawRow[RowLast];
+    t.playable[6] = t.drawRow[t.rowFirst];
+    if (t.rowLast > t.rowFirst) {
+        t.playable[6].right = t.playable[6].left + RowStrip;
+        t.playable[8] = t.drawRow[t.rowLast];
     }
-    if (RowLast > RowFirst + 1) {
-        Playable[8] = DrawRow[RowLast - 1];
-        Playable[8].Right = Playable[8].Left + RowStrip;
+    if (t.rowLast > t.rowFirst + 1) {
+        t.playable[7] = t.drawRow[t.rowLast - 1];
+        t.playable[7].right = t.playable[7].left + RowStrip;
     }
 }
 
-void Game::RecomputeRowEnds() {
+void Game::recomputeRowEnds() {
+    TableState& t = table_;
     int first = 1;
-    while (first <= LastRowSlot && DrawRow[first].Card == 0)
+    while (first <= LastRowSlot && t.drawRow[first].card == 0)
         ++first;
     if (first > LastRowSlot) {
-        RowFirst = RowLast = 0;
+        t.rowFirst = t.rowLast = 0;
         return;
     }
     int end = first + 1; // slot 32 is always empty, so this stops there at the latest
-    while (DrawRow[end].Card != 0)
+    while (t.drawRow[end].card != 0)
         ++end;
-    RowFirst = static_cast<std::uint8_t>(first);
-    RowLast = static_cast<std::uint8_t>(end - 1);
+    t.rowFirst = static_cast<std::uint8_t>(first);
+    t.rowLast = static_cast<std::uint8_t>(end - 1);
 }
 
 // ---- Dealing ----------------------------------------------------------------
 
-void Game::Donne() {
-    random_->Reseed();
-    Dealt.fill(0);
-    Playable.fill(EmptyPlace);
-    for (auto& slot : DrawRow)
-        slot.Card = 0;
-    RowFirst = 0;
-    Seconds = 0;
-    RowLast = 0;
-    DrawnCount = 0;
-    RemovedCount = 0;
+void Game::resetDeal() {
+    table_.reset();
+    seconds_ = 0;
+    winRecorded_ = false;
+}
+
+void Game::deal() {
+    random_->reseed();
     // The hover flags are left alone, and so is the toolbar: each icon keeps
     // looking the way its flag says.
-    SelCount = 0;
-    PendingCard = 0;
-    Undo1 = EmptyPlace;
-    Undo2 = EmptyPlace;
-    WinRecorded = false;
-    SwitchClock(false);
+    resetDeal();
+    switchClock(false);
 
-    view_.ClearClock();
-    view_.ClearRowArea();
-    view_.ClearDiscardPile();
-    view_.ShowStockCount("31 cartes");
-    view_.DrawStockPile();
+    view_.clearClock();
+    view_.clearRowArea();
+    view_.clearDiscardPile();
+    view_.showStockCount("31 cartes");
+    view_.drawStockPile();
 
     // Rows 1 to 5 go face down, row 6 face up; each card is painted as soon as
     // it is placed, so lower rows lie over the bottom of the rows above.
     for (int row = 1; row <= 6; ++row) {
         for (int a = 1; a <= row; ++a) {
-            const CardNumber c = PickUndealtCard();
-            Dealt[c] = 1;
-            const int column = DealColumn(a, row);
-            CardPlace& cell = Pyramid[column][row];
-            cell = PyramidCell(column, row, c);
+            const CardNumber c = pickUndealtCard();
+            table_.dealt[c] = 1;
+            const int column = dealColumn(a, row);
+            CardPlace& cell = table_.pyramid[column][row];
+            cell = pyramidCell(column, row, c);
             if (row == 6) {
-                Playable[a] = cell;
-                view_.drawcarte(cell.Left, CellTop(6), c);
+                table_.playable[a - 1] = cell;
+                view_.drawCard(cell.left, cellTop(6), c);
             } else {
-                view_.drawcarte(cell.Left, cell.Top, 0);
+                view_.drawCard(cell.left, cell.top, 0);
             }
         }
     }
@@ -128,267 +146,257 @@ void Game::Donne() {
 
 // ---- Drawing from the stock -------------------------------------------------
 
-void Game::B_backClick() {
-    SelCount = 0;
-    RepaintTable();
-    if (RowLast > 30 || DrawnCount >= 31)
+void Game::drawFromStock() {
+    TableState& t = table_;
+    t.selectionCount = 0;
+    repaintTable();
+    if (t.rowLast > 30 || t.drawnCount >= 31)
         return;
     // From now on undo takes back draws rather than the last removal.
-    Undo1.Column = 0;
-    Undo1.Slot = 0;
-    CardNumber c = PickUndealtCard(DrawTries);
+    t.undoFirst.column = 0;
+    t.undoFirst.slot = 0;
+    CardNumber c = pickUndealtCard(DrawTries);
     if (c == 0) {
-        view_.EraseStockPile();
+        view_.eraseStockPile();
         return;
     }
-    if (PendingCard != 0) {
-        c = PendingCard;
-        PendingCard = 0;
+    if (t.pendingCard != 0) {
+        c = t.pendingCard;
+        t.pendingCard = 0;
     }
-    Dealt[c] = 1;
-    ++RowLast;
-    ++DrawnCount;
-    const int k = RowLast;
-    DrawRow[k] = RowSlotPlace(k, c);
-    view_.drawcarte(SlotLeft(k), RowTop, c);
-    if (RowFirst == 0)
-        RowFirst = 1;
-    if (DrawnCount >= 31)
-        view_.EraseStockPile();
-    view_.ShowStockCount(StockCountText(DrawnCount));
-    BuildPlayable();
+    t.dealt[c] = 1;
+    ++t.rowLast;
+    ++t.drawnCount;
+    assert(t.rowLast <= LastRowSlot);
+    const int k = t.rowLast;
+    t.drawRow[k] = rowSlotPlace(k, c);
+    view_.drawCard(slotLeft(k), RowTop, c);
+    if (t.rowFirst == 0)
+        t.rowFirst = 1;
+    if (t.drawnCount >= 31)
+        view_.eraseStockPile();
+    view_.showStockCount(stockCountText(t.drawnCount));
+    buildPlayable();
 }
 
 // ---- Removing and undo ------------------------------------------------------
 
-void Game::RemoveCard(CardPlace place) {
-    const int dy = static_cast<int>(random_->Below(35));
-    const int dx = static_cast<int>(random_->Below(40));
-    view_.MarkDiscard(dx, dy);
-    if (place.Slot != 0) {
-        DrawRow[place.Slot] = EmptyPlace;
-        view_.ErasePlace(place);
-    } else if (place.Column != 0) {
-        Pyramid[place.Column][place.Row].Card = 0;
-        view_.ErasePlace(place);
+void Game::removeCard(CardPlace place) {
+    assert(place.slot <= LastRowSlot && place.column < PyramidColumns && place.row < PyramidRows);
+    const int dy = static_cast<int>(random_->below(DiscardSpreadY));
+    const int dx = static_cast<int>(random_->below(DiscardSpreadX));
+    view_.markDiscard(dx, dy);
+    if (place.slot != 0) {
+        table_.drawRow[place.slot] = EmptyPlace;
+        view_.erasePlace(place);
+    } else if (place.column != 0) {
+        table_.pyramid[place.column][place.row].card = 0;
+        view_.erasePlace(place);
     }
 }
 
-void Game::Annuler1Click() {
-    const bool undoNamesPlace = Undo1.Slot > 0 || Undo1.Column > 0;
-    if (SelCount == 0 && undoNamesPlace) {
+void Game::undo() {
+    TableState& t = table_;
+    const bool undoNamesPlace = t.undoFirst.slot > 0 || t.undoFirst.column > 0;
+    if (t.selectionCount == 0 && undoNamesPlace) {
         // Put the last removal back. A card already back in its place counts
         // nothing, so a lone King (both records) or a repeated undo restores once.
-        for (CardPlace record : {Undo1, Undo2}) {
-            if (record.Slot > 0) {
-                if (DrawRow[record.Slot].Card == 0)
-                    --RemovedCount;
+        for (CardPlace record : {t.undoFirst, t.undoSecond}) {
+            if (record.slot > 0) {
+                if (t.drawRow[record.slot].card == 0)
+                    --t.removedCount;
                 // A row card taken through its strip goes back as the whole card.
-                record.Right = record.Left + CardWidth;
-                DrawRow[record.Slot] = record;
-            } else if (record.Column > 0) {
-                if (Pyramid[record.Column][record.Row].Card == 0)
-                    --RemovedCount;
-                Pyramid[record.Column][record.Row] = record;
+                record.right = record.left + CardWidth;
+                t.drawRow[record.slot] = record;
+            } else if (record.column > 0) {
+                if (t.pyramid[record.column][record.row].card == 0)
+                    --t.removedCount;
+                t.pyramid[record.column][record.row] = record;
             }
         }
     }
     // Take back the last draw. When every drawn card has been paired away
     // since, the row is empty and there is nothing to take back.
-    if (!undoNamesPlace && DrawnCount > 0 && RowLast > 0) {
-        const bool stockWasEmpty = DrawnCount >= 31;
-        const CardNumber c = DrawRow[RowLast].Card;
-        Dealt[c] = 0;
-        PendingCard = c;
-        RemoveCard(DrawRow[RowLast]);
-        --DrawnCount;
-        view_.ShowStockCount(StockCountText(DrawnCount));
+    if (!undoNamesPlace && t.drawnCount > 0 && t.rowLast > 0) {
+        const bool stockWasEmpty = t.drawnCount >= 31;
+        const CardNumber c = t.drawRow[t.rowLast].card;
+        assert(c != 0);
+        t.dealt[c] = 0;
+        t.pendingCard = c;
+        removeCard(t.drawRow[t.rowLast]);
+        --t.drawnCount;
+        view_.showStockCount(stockCountText(t.drawnCount));
         // The stock pile picture went with the last card; show where to draw again.
         if (stockWasEmpty)
-            view_.DrawStockPile();
+            view_.drawStockPile();
     }
-    RecomputeRowEnds();
-    if (SelCount == 1) {
-        SelCount = 0;
-        Selection[1] = EmptyPlace;
+    recomputeRowEnds();
+    if (t.selectionCount == 1) {
+        t.selectionCount = 0;
+        t.selection[0] = EmptyPlace;
     }
-    BuildPlayable();
-    RepaintTable();
+    buildPlayable();
+    repaintTable();
 }
 
 // ---- Selecting and pairing --------------------------------------------------
 
-bool Game::InRect(int x1, int y1, int x2, int y2) const {
-    return x1 <= pressX_ && pressX_ <= x2 && y1 <= pressY_ && pressY_ <= y2;
+void Game::cancelSelection() {
+    table_.selectionCount = 0;
+    table_.selection.fill(EmptyPlace);
+    repaintTable();
 }
 
-void Game::CancelSelection() {
-    SelCount = 0;
-    Selection[1] = EmptyPlace;
-    Selection[2] = EmptyPlace;
-    RepaintTable();
-}
+void Game::press(int x, int y) {
+    TableState& t = table_;
+    switchClock(true);
 
-void Game::ImageMouseDown(int X, int Y) {
-    pressX_ = X;
-    pressY_ = Y;
-    SwitchClock(true);
-
-    // A press on the column where two row strips meet hits both. Selection
+    // A press on the column where two row strips meet hits both. The selection
     // holds two cards: hits beyond that are ignored, in entry order.
-    for (int e = 1; e <= 9; ++e) {
-        const CardPlace& entry = Playable[e];
-        if (entry.Card != 0 && InRect(entry.Left, entry.Top, entry.Right, entry.Bottom) &&
-            SelCount < 2) {
-            ++SelCount;
-            Selection[SelCount] = entry;
-            view_.HighlightPlace(Selection[SelCount]);
+    for (const CardPlace& entry : t.playable) {
+        if (entry.card != 0 && pressIn(entry, x, y) && t.selectionCount < 2) {
+            t.selection[t.selectionCount] = entry;
+            ++t.selectionCount;
+            view_.highlightPlace(entry);
         }
     }
 
-    if (InRect(DealSpot.left, DealSpot.top, DealSpot.right, DealSpot.bottom))
-        B_DonneClick();
-    if (InRect(UndoSpot.left, UndoSpot.top, UndoSpot.right, UndoSpot.bottom))
-        Annuler1Click();
-    if (InRect(QuitSpot.left, QuitSpot.top, QuitSpot.right, QuitSpot.bottom))
-        Quitter1Click();
-    if (InRect(StockSpot.left, StockSpot.top, StockSpot.right, StockSpot.bottom))
-        B_backClick();
+    if (pressIn(DealSpot, x, y))
+        deal();
+    if (pressIn(UndoSpot, x, y))
+        undo();
+    if (pressIn(QuitSpot, x, y))
+        quit();
+    if (pressIn(StockSpot, x, y))
+        drawFromStock();
 
     // The second-to-last row card may leave the row only with the last one,
     // so the row stays unbroken.
-    const int first = RowFirst, last = RowLast;
-    if (SelCount == 2 && last > first + 1) {
-        const int s1 = Selection[1].Slot, s2 = Selection[2].Slot;
+    const int first = t.rowFirst, last = t.rowLast;
+    if (t.selectionCount == 2 && last > first + 1) {
+        const int s1 = t.selection[0].slot, s2 = t.selection[1].slot;
         if ((s1 == last - 1 && s2 != last) || (s2 == last - 1 && s1 != last))
-            CancelSelection();
+            cancelSelection();
     }
 
-    if (SelCount >= 2 && Pairs(Selection[1].Card, Selection[2].Card)) {
-        Undo1 = Selection[1];
-        Undo2 = Selection[2];
-        RemoveCard(Selection[1]);
-        RemoveCard(Selection[2]);
-        Selection[1] = EmptyPlace;
-        Selection[2] = EmptyPlace;
-        RemovedCount += 2;
-        if (RowFirst > 0)
-            RecomputeRowEnds();
-        RepaintTable();
-        SelCount = 0;
+    assert(t.selectionCount <= 2);
+    if (t.selectionCount >= 2 && pairs(t.selection[0].card, t.selection[1].card)) {
+        t.undoFirst = t.selection[0];
+        t.undoSecond = t.selection[1];
+        removeCard(t.selection[0]);
+        removeCard(t.selection[1]);
+        t.selection.fill(EmptyPlace);
+        t.removedCount += 2;
+        if (t.rowFirst > 0)
+            recomputeRowEnds();
+        repaintTable();
+        t.selectionCount = 0;
     }
 
-    if (SelCount >= 2)
-        CancelSelection(); // the two do not make 13
+    if (t.selectionCount >= 2)
+        cancelSelection(); // the two do not make 13
 
     // A King leaves alone, by the press that selects it, unless it is the
     // second-to-last card of the row.
-    if (SelCount >= 1 && IsKing(Selection[1].Card) &&
-        !(Selection[1].Slot == RowLast - 1 && RowLast > RowFirst + 1)) {
-        Undo1 = Selection[1];
-        Undo2 = Selection[1];
-        RemoveCard(Selection[1]);
-        ++RemovedCount;
-        if (RowFirst > 0)
-            RecomputeRowEnds();
-        Selection[1] = EmptyPlace;
-        RepaintTable();
-        SelCount = 0;
+    if (t.selectionCount >= 1 && isKing(t.selection[0].card) &&
+        !(t.selection[0].slot == t.rowLast - 1 && t.rowLast > t.rowFirst + 1)) {
+        t.undoFirst = t.selection[0];
+        t.undoSecond = t.selection[0];
+        removeCard(t.selection[0]);
+        ++t.removedCount;
+        if (t.rowFirst > 0)
+            recomputeRowEnds();
+        t.selection[0] = EmptyPlace;
+        repaintTable();
+        t.selectionCount = 0;
     }
 
-    BuildPlayable();
-    if (RemovedCount >= DeckSize)
-        WinStep();
+    buildPlayable();
+    if (t.removedCount >= DeckSize)
+        winStep();
 }
 
 // A won deal enters the best times once; later presses on the won table show
 // the table as the menu does, so the same game never pushes out other times.
-void Game::WinStep() {
-    SwitchClock(false);
-    const bool rank = !WinRecorded;
-    WinRecorded = true;
-    JustWon = rank;
-    view_.ShowBestTimes(rank, Seconds);
-    JustWon = false;
+void Game::winStep() {
+    switchClock(false);
+    const bool rank = !winRecorded_;
+    winRecorded_ = true;
+    services_.showBestTimes(rank, seconds_);
 }
 
-void Game::MeilleursTemps1Click() {
-    SwitchClock(false);
-    view_.ShowBestTimes(false, Seconds);
+void Game::showBestTimes() {
+    switchClock(false);
+    services_.showBestTimes(false, seconds_);
 }
 
 // ---- Painting from the state ------------------------------------------------
 
-void Game::RepaintTable() {
+void Game::repaintTable() {
+    const TableState& t = table_;
     // Top row first, so each lower card lies over the bottom of those above.
     for (int row = 1; row <= 6; ++row)
         for (int column = 1; column <= 11; ++column) {
-            const CardPlace& cell = Pyramid[column][row];
-            if (cell.Card != 0)
-                view_.drawcarte(CellLeft(column), CellTop(row),
-                                IsExposed(column, row) ? cell.Card : 0);
+            const CardPlace& cell = t.pyramid[column][row];
+            if (cell.card != 0)
+                view_.drawCard(cellLeft(column), cellTop(row),
+                               isExposed(column, row) ? cell.card : 0);
         }
-    view_.ClearRowArea();
-    if (RowFirst != 0 && RowFirst <= RowLast)
-        for (int k = RowFirst; k <= RowLast; ++k)
-            view_.drawcarte(SlotLeft(k), RowTop, DrawRow[k].Card);
+    view_.clearRowArea();
+    if (t.rowFirst != 0 && t.rowFirst <= t.rowLast)
+        for (int k = t.rowFirst; k <= t.rowLast; ++k)
+            view_.drawCard(slotLeft(k), RowTop, t.drawRow[k].card);
 }
 
-void Game::DrawToolbar() {
-    view_.DrawIcon(2, DealSpot.left, DealSpot.top);
-    view_.DrawIcon(0, UndoSpot.left, UndoSpot.top);
-    view_.DrawIcon(4, QuitSpot.left, QuitSpot.top);
+void Game::drawToolbar() {
+    view_.drawIcon(DealIcon, DealSpot.left, DealSpot.top);
+    view_.drawIcon(UndoIcon, UndoSpot.left, UndoSpot.top);
+    view_.drawIcon(QuitIcon, QuitSpot.left, QuitSpot.top);
 }
 
 // ---- Toolbar hover and clock ------------------------------------------------
 
-bool Game::InRectStrict(int x1, int y1, int x2, int y2) const {
-    return x1 < moveX_ && moveX_ < x2 && y1 < moveY_ && moveY_ < y2;
-}
-
-void Game::ImageMouseMove(int X, int Y) {
-    moveX_ = X;
-    moveY_ = Y;
+void Game::hover(int x, int y) {
     struct Hover {
-        bool& flag;
+        bool& highlighted;
         HotSpot spot;
-        int normalIcon;
+        ToolbarIcon icon;
         const char* caption;
-        int captionX, captionY, clearRight, clearBottom;
+        Caption place;
     };
     const Hover icons[] = {
-        {HoverDeal, DealSpot, 2, "Donne", 30, 60, 63, 71},
-        {HoverUndo, UndoSpot, 0, "Annuler", 100, 60, 150, 71},
-        {HoverQuit, QuitSpot, 4, "Quitter", 570, 70, 610, 81},
+        {highlighted_[0], DealSpot, DealIcon, "Donne", DealCaption},
+        {highlighted_[1], UndoSpot, UndoIcon, "Annuler", UndoCaption},
+        {highlighted_[2], QuitSpot, QuitIcon, "Quitter", QuitCaption},
     };
     // Enter and leave are tested one after the other for each icon, so one
     // move can end one highlight and start the next.
     for (const Hover& h : icons) {
-        const bool inside = InRectStrict(h.spot.left, h.spot.top, h.spot.right, h.spot.bottom);
-        if (inside && !h.flag) {
-            view_.DrawIcon(h.normalIcon + 1, h.spot.left, h.spot.top);
-            view_.WriteCaption(h.captionX, h.captionY, h.caption);
-            h.flag = true;
+        const bool inside = hoverIn(h.spot, x, y);
+        if (inside && !h.highlighted) {
+            view_.drawIcon(h.icon + 1, h.spot.left, h.spot.top);
+            view_.writeCaption(h.place.at.x, h.place.at.y, h.caption);
+            h.highlighted = true;
         }
-        if (!inside && h.flag) {
-            view_.DrawIcon(h.normalIcon, h.spot.left, h.spot.top);
-            view_.FillGreen(h.captionX, h.captionY, h.clearRight, h.clearBottom);
-            h.flag = false;
+        if (!inside && h.highlighted) {
+            view_.drawIcon(h.icon, h.spot.left, h.spot.top);
+            view_.fillGreen(h.place.clear.left, h.place.clear.top, h.place.clear.right,
+                            h.place.clear.bottom);
+            h.highlighted = false;
         }
     }
 }
 
-void Game::Timer1Timer() {
+void Game::tick() {
     // The count stops at its largest value, 1092 : 15, instead of wrapping to
     // 0 : 00: a game left open that long must not enter the best times as a
     // record of a few seconds.
-    if (Seconds < std::numeric_limits<decltype(Seconds)>::max())
-        ++Seconds;
-    view_.ClearClock();
-    view_.ShowClock(Seconds);
+    if (seconds_ < std::numeric_limits<decltype(seconds_)>::max())
+        ++seconds_;
+    view_.clearClock();
+    view_.showClock(seconds_);
 }
 
-void Game::SwitchClock(bool on) {
-    ClockOn = on;
-    view_.SetClockRunning(on);
+void Game::switchClock(bool on) {
+    services_.setClockRunning(on);
 }

@@ -1,111 +1,91 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "cardplace.h"
-#include "cards.h"
-#include "random.h"
-#include "tableview.h"
+#include "game/cardplace.h"
+#include "game/cards.h"
+#include "game/random.h"
+#include "game/tablestate.h"
+#include "game/tableview.h"
+#include "game/windowservices.h"
 
-// The whole state of one game of Trézelle and every operation that changes
-// it. Each operation paints what it changed at once through the TableView; no
-// picture is ever rebuilt from the state.
-//
-// Arrays are indexed as the game counts: Dealt by card number 1..52, Playable
-// 1..9, Selection 1..2, DrawRow 0..32, Pyramid by column 0..12 and row 0..7.
-// Index 0 (and the border cells) stay empty so no test needs a bound check.
+// One game of Trézelle: the table of the current deal, what surrounds it in
+// the window (the clock, the toolbar's hover highlights, whether the deal's
+// win is recorded), and every operation that changes them. Each operation
+// paints what it changed at once through the TableView; no picture is ever
+// rebuilt from the state.
 class Game {
   public:
-    explicit Game(TableView& view, std::unique_ptr<RandomSource> random = nullptr);
+    Game(TableView& view, WindowServices& services, std::unique_ptr<RandomSource> random = nullptr);
 
-    // ---- State ----------------------------------------------------------
-    std::array<std::uint8_t, DeckSize + 1> Dealt{}; // 1 = the card has left the stock
-    CardNumber PendingCard = 0; // what the next draw returns after an undone draw
+    // ---- The table --------------------------------------------------------
+    const TableState& table() const { return table_; }
+    // Replaces the table, for fixtures that need one no play reaches. Paints
+    // nothing.
+    void setTable(const TableState& table) { table_ = table; }
+    int stockCount() const; // cards whose dealt flag is clear
 
-    CardPlace Pyramid[PyramidColumns][PyramidRows]{};
-    std::array<CardPlace, RowSlots> DrawRow{};
-    std::uint8_t RowFirst = 0;
-    std::uint8_t RowLast = 0;
-    std::array<CardPlace, 10> Playable{};
-    std::array<CardPlace, 3> Selection{};
-    std::uint8_t SelCount = 0;
-    CardPlace Undo1{};
-    CardPlace Undo2{};
-
-    std::uint8_t DrawnCount = 0;
-    std::uint8_t RemovedCount = 0;
-    std::uint16_t Seconds = 0;
-    bool ClockOn = false;
-    bool JustWon = false;
-    bool HoverDeal = false;
-    bool HoverUndo = false;
-    bool HoverQuit = false;
+    // ---- Around the table ---------------------------------------------------
+    std::uint16_t seconds() const { return seconds_; }
+    void setSeconds(std::uint16_t seconds) { seconds_ = seconds; }
+    // Whether icon DealIcon, UndoIcon or QuitIcon shows its highlight.
+    bool isHighlighted(ToolbarIcon icon) const;
     // Whether this deal's win has already been entered in the best times, so
     // a later press on the won table shows the table without ranking again.
-    bool WinRecorded = false;
+    bool winRecorded() const { return winRecorded_; }
 
-    // ---- Cards and deck ---------------------------------------------------
+    // ---- Operations ---------------------------------------------------------
+    void deal();
+    void drawFromStock();
+    void undo();
+    // A press on the table at (x, y): a card, an icon or the stock.
+    void press(int x, int y);
+    // The pointer moved to (x, y): icons light up under it and go out after it.
+    void hover(int x, int y);
+    // One second of the clock.
+    void tick();
+    void showBestTimes();
+    void quit() { services_.requestClose(); }
+    void removeCard(CardPlace place);
+
+    // ---- Rules that read the table -------------------------------------------
     // A card still in the stock, uniformly among them; 0 when `limit` tries
     // all hit cards already dealt. Without a limit the stock must not be empty.
-    CardNumber PickUndealtCard(std::optional<std::uint32_t> limit = std::nullopt);
-    RandomSource& Random() { return *random_; }
+    CardNumber pickUndealtCard(std::optional<std::uint32_t> limit = std::nullopt);
+    bool isExposed(int column, int row) const;
+    void buildPlayable();
+    void recomputeRowEnds();
 
-    // ---- Table state ------------------------------------------------------
-    bool IsExposed(int column, int row) const;
-    void BuildPlayable();
-    void RecomputeRowEnds();
-    int StockCount() const; // cards whose Dealt flag is clear
+    // ---- Painting that reads the state -----------------------------------------
+    void repaintTable();
+    void drawToolbar();
 
-    // ---- Operations -------------------------------------------------------
-    void Donne();
-    void B_DonneClick() { Donne(); }
-    void B_backClick();
-    void Annuler1Click();
-    void ImageMouseDown(int X, int Y);
-    void RemoveCard(CardPlace place);
-    void MeilleursTemps1Click();
-    void Quitter1Click() { view_.RequestClose(); }
-
-    // ---- Painting that reads the state -------------------------------------
-    void RepaintTable();
-    void DrawToolbar();
-
-    // ---- Toolbar hover and clock -----------------------------------------
-    void ImageMouseMove(int X, int Y);
-    void Timer1Timer();
-    void SwitchClock(bool on);
-
-    // ---- Checks and the text form -----------------------------------------
+    // ---- Checks and the text form ---------------------------------------------
     // Empty when the table is sound, else which invariant fails and why.
-    std::string CheckInvariants() const;
+    std::string checkInvariants() const;
     // The pyramid rows, the drawn row, the stock and the counters as text.
-    std::string TableText() const;
-    // Sets the table up from the text form (see tabletext.cpp); returns an
-    // error message, empty on success. Paints nothing.
-    std::string SetUpFromText(std::string_view text);
+    std::string tableText() const;
+    // Sets the table up from the text form (see tabletext.cpp) on a fresh
+    // deal; returns an error message, empty on success. Paints nothing.
+    std::string setUpFromText(std::string_view text);
 
   private:
-    bool InRect(int x1, int y1, int x2, int y2) const;
-    bool InRectStrict(int x1, int y1, int x2, int y2) const;
-    void CancelSelection();
-    void WinStep();
+    // Back to the start of a deal: an empty table, the clock at zero, no win.
+    void resetDeal();
+    void switchClock(bool on);
+    void cancelSelection();
+    void winStep();
 
     TableView& view_;
+    WindowServices& services_;
     std::unique_ptr<RandomSource> random_;
-    int pressX_ = 0, pressY_ = 0; // the point of the event being handled
-    int moveX_ = 0, moveY_ = 0;
-};
 
-// The hot spots of the table, bounds included for presses.
-struct HotSpot {
-    int left, top, right, bottom;
+    TableState table_;
+    std::uint16_t seconds_ = 0;
+    bool highlighted_[3] = {false, false, false}; // deal, undo, quit
+    bool winRecorded_ = false;
 };
-inline constexpr HotSpot DealSpot{5, 5, 90, 65};
-inline constexpr HotSpot UndoSpot{90, 5, 175, 65};
-inline constexpr HotSpot QuitSpot{560, 5, 610, 65};
-inline constexpr HotSpot StockSpot{8, 345, 70, 427};

@@ -1,11 +1,11 @@
-#include "random.h"
+#include "game/random.h"
 
 #include <chrono>
 
 ClockSeededRandom::ClockSeededRandom(std::optional<std::uint32_t> fixedSeed)
     : fixedSeed_(fixedSeed), engine_(fixedSeed.value_or(0)) {}
 
-void ClockSeededRandom::Reseed() {
+void ClockSeededRandom::reseed() {
     if (fixedSeed_) {
         engine_.seed(*fixedSeed_ + deals_++);
         return;
@@ -16,7 +16,7 @@ void ClockSeededRandom::Reseed() {
     engine_.seed(static_cast<std::uint32_t>(msOfDay));
 }
 
-unsigned ClockSeededRandom::Below(unsigned n) {
+unsigned ClockSeededRandom::below(unsigned n) {
     // uniform_int_distribution rejects the uneven tail, so every value is equally likely.
     return std::uniform_int_distribution<unsigned>(0, n - 1)(engine_);
 }

@@ -10,9 +10,9 @@ class RandomSource {
   public:
     virtual ~RandomSource() = default;
     // Called as the first step of every deal.
-    virtual void Reseed() = 0;
+    virtual void reseed() = 0;
     // A uniform integer in 0..n-1; n > 0.
-    virtual unsigned Below(unsigned n) = 0;
+    virtual unsigned below(unsigned n) = 0;
 };
 
 // Mersenne Twister reseeded from the time of day, to the millisecond, at every
@@ -21,8 +21,8 @@ class RandomSource {
 class ClockSeededRandom : public RandomSource {
   public:
     explicit ClockSeededRandom(std::optional<std::uint32_t> fixedSeed = std::nullopt);
-    void Reseed() override;
-    unsigned Below(unsigned n) override;
+    void reseed() override;
+    unsigned below(unsigned n) override;
 
   private:
     std::optional<std::uint32_t> fixedSeed_;

@@ -1,4 +1,4 @@
-#include "tablepainter.h"
+#include "paint/tablepainter.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -6,39 +6,102 @@
 #include <algorithm>
 #include <cstring>
 
-#include "besttable.h"
-#include "tablefont.h"
+#include "art/artpicture.h"
+#include "game/clock.h"
+#include "paint/tablefont.h"
 
 namespace {
 
-QImage LoadSheet(const char* path) {
-    QImage sheet(QString::fromLatin1(path));
-    return sheet.convertToFormat(QImage::Format_RGB32);
-}
-
-// Pip rectangles on a face, by their left and top edge; each is 13 × 13.
-struct Pip {
-    int x, y;
-};
-constexpr Pip TopLeft{17, 2}, TopRight{45, 2}, BottomLeft{17, 65}, BottomRight{45, 65};
-constexpr Pip UpperLeft{17, 23}, UpperRight{45, 23}, LowerLeft{17, 44}, LowerRight{45, 44};
-constexpr Pip Centre{31, 34}, TopCentre{31, 13}, BottomCentre{31, 54};
+// How the art sheets are laid out: the suit symbols side by side; the rank
+// glyphs Ace to King in cells one pixel apart, red above black; the pictures
+// in a column per suit (two pixels in) and a row per rank, Jack, Queen, King,
+// then the Ace; the toolbar icons side by side.
+constexpr QSize SuitSheetSize{4 * SuitSymbolSize, SuitSymbolSize};
+constexpr int RankCell = RankGlyphSize + 1;
+constexpr QSize RankSheetSize{13 * RankCell - 1, 2 * RankCell - 1};
+constexpr int PictureCellWidth = CardWidth, PictureCellLeft = 2;
+constexpr QSize PictureSheetSize{4 * PictureCellWidth, 4 * PictureHeight};
+constexpr QSize ToolbarSheetSize{6 * IconWidth, IconHeight};
 
 } // namespace
 
 TablePainter::TablePainter()
-    : B_back(LoadSheet(":/art/B_back.png")), B_vierge(LoadSheet(":/art/B_vierge.png")),
-      B_fam(LoadSheet(":/art/B_fam.png")), B_nom(LoadSheet(":/art/B_nom.png")),
-      B_habit(LoadSheet(":/art/B_habit.png")), ImageLst(LoadSheet(":/art/ImageLst.png")),
-      table_(Width, Height, QImage::Format_RGB32), windowSize_([] { return QSize(640, 480); }) {
+    : cardBack(artPicture(QStringLiteral("card_back"), {CardWidth, CardHeight})),
+      blankFace(artPicture(QStringLiteral("blank_face"), {CardWidth, CardHeight})),
+      suitSymbols(artPicture(QStringLiteral("suits"), SuitSheetSize)),
+      rankGlyphs(artPicture(QStringLiteral("ranks"), RankSheetSize)),
+      pictures(artPicture(QStringLiteral("pictures"), PictureSheetSize)),
+      toolbarIcons(artPicture(QStringLiteral("toolbar"), ToolbarSheetSize)),
+      table_(Width, Height, QImage::Format_RGB32),
+      windowSize_([] { return QSize(WindowOuterWidth, WindowOuterHeight); }) {
     table_.fill(TableGreen);
 }
 
-void TablePainter::FillTable() {
+void TablePainter::fillTable() {
     table_.fill(TableGreen);
+    changed(table_.rect());
 }
 
-void TablePainter::Copy(const QImage& sheet, int sx, int sy, int w, int h, int dx, int dy) {
+QRegion TablePainter::takeChangedRegion() {
+    // The rectangles overlap a lot (a repaint lays every card over those
+    // above it). Joining them one by one into a QRegion costs more than the
+    // painting; instead the table is cut into bands at every top and bottom
+    // edge, and each band's covered spans, top to bottom and left to right,
+    // make the region at once.
+    std::vector<QRect> rects;
+    std::vector<int> edges;
+    for (const QRect& rect : changed_) {
+        const QRect r = rect.intersected(table_.rect());
+        if (r.isEmpty())
+            continue;
+        rects.push_back(r);
+        edges.push_back(r.top());
+        edges.push_back(r.bottom() + 1);
+    }
+    changed_.clear();
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // A band whose spans are those of the band just above it extends that
+    // band, as QRegion keeps its rectangles.
+    std::vector<QRect> bands;
+    std::vector<std::pair<int, int>> spans, above;
+    std::size_t aboveFirst = 0;
+    int aboveBottom = -1;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int top = edges[i], bottom = edges[i + 1];
+        spans.clear();
+        for (const QRect& r : rects)
+            if (r.top() <= top && r.bottom() + 1 >= bottom)
+                spans.emplace_back(r.left(), r.right() + 1);
+        std::sort(spans.begin(), spans.end());
+        // Overlapping or touching spans make one.
+        std::size_t merged = 0;
+        for (std::size_t s = 0; s < spans.size(); ++s) {
+            if (merged > 0 && spans[s].first <= spans[merged - 1].second)
+                spans[merged - 1].second = std::max(spans[merged - 1].second, spans[s].second);
+            else
+                spans[merged++] = spans[s];
+        }
+        spans.resize(merged);
+        if (spans.empty())
+            continue;
+        if (aboveBottom == top && spans == above) {
+            for (std::size_t k = aboveFirst; k < bands.size(); ++k)
+                bands[k].setBottom(bottom - 1);
+        } else {
+            aboveFirst = bands.size();
+            for (const auto& [left, right] : spans)
+                bands.emplace_back(left, top, right - left, bottom - top);
+            above = spans;
+        }
+        aboveBottom = bottom;
+    }
+    QRegion region;
+    region.setRects(bands.data(), static_cast<int>(bands.size()));
+    return region;
+}
+
+void TablePainter::copy(const QImage& sheet, int sx, int sy, int w, int h, int dx, int dy) {
     // Clip to the table; the last row slot runs three columns past its edge.
     if (dx < 0) {
         sx -= dx;
@@ -64,49 +127,56 @@ void TablePainter::Copy(const QImage& sheet, int sx, int sy, int w, int h, int d
         std::memcpy(to, from, bytes);
 }
 
-void TablePainter::drawcarte(int x, int y, CardNumber c) {
+void TablePainter::drawCard(int x, int y, CardNumber c) {
+    Q_ASSERT(c <= DeckSize);
+    changed(QRect(x, y, CardWidth, CardHeight));
     if (c == 0) {
-        Copy(B_back, 0, 0, CardWidth, CardHeight, x, y);
+        copy(cardBack, 0, 0, CardWidth, CardHeight, x, y);
         return;
     }
-    const int rank = RankOf(c);
-    const int suit = SuitOf(c);
+    const int rank = rankOf(c);
+    const int suit = suitOf(c);
     const int glyphRow = suit <= 2 ? 0 : 1; // red glyphs for diamonds and hearts
-    Copy(B_vierge, 0, 0, CardWidth, CardHeight, x, y);
+    copy(blankFace, 0, 0, CardWidth, CardHeight, x, y);
 
-    const int pipX = 13 * (suit - 1);
-    auto pip = [&](Pip p) { Copy(B_fam, pipX, 0, 13, 13, x + p.x, y + p.y); };
+    const int pipX = SuitSymbolSize * (suit - 1);
+    auto pip = [&](TablePoint p) {
+        copy(suitSymbols, pipX, 0, SuitSymbolSize, SuitSymbolSize, x + p.x, y + p.y);
+    };
     if (rank >= 2 && rank <= 10) {
         if (rank >= 4) {
-            pip(TopLeft);
-            pip(TopRight);
-            pip(BottomLeft);
-            pip(BottomRight);
+            pip(PipTopLeft);
+            pip(PipTopRight);
+            pip(PipBottomLeft);
+            pip(PipBottomRight);
         }
         if (rank >= 8) {
-            pip(UpperLeft);
-            pip(UpperRight);
-            pip(LowerLeft);
-            pip(LowerRight);
+            pip(PipUpperLeft);
+            pip(PipUpperRight);
+            pip(PipLowerLeft);
+            pip(PipLowerRight);
         }
         if (rank % 2 == 1)
-            pip(Centre);
+            pip(PipCentre);
         if (rank == 2 || rank == 3 || rank == 6 || rank == 7 || rank == 10) {
-            pip(TopCentre);
-            pip(BottomCentre);
+            pip(PipTopCentre);
+            pip(PipBottomCentre);
         }
     } else {
         // Aces take the picture row 3; Jacks, Queens and Kings rows 0..2.
         const int pictureRow = rank == 1 ? 3 : rank - 11;
-        Copy(B_habit, 60 * suit - 58, 50 * pictureRow, 56, 50, x + 2, y + 29);
+        copy(pictures, PictureCellWidth * (suit - 1) + PictureCellLeft, PictureHeight * pictureRow,
+             PictureWidth, PictureHeight, x + PictureAt.x, y + PictureAt.y);
     }
-    Copy(B_nom, 16 * (rank - 1), 16 * glyphRow, 15, 15, x + 2, y + 2);
-    Copy(B_fam, pipX, 0, 13, 13, x + 3, y + 18);
+    copy(rankGlyphs, RankCell * (rank - 1), RankCell * glyphRow, RankGlyphSize, RankGlyphSize,
+         x + CornerRank.x, y + CornerRank.y);
+    copy(suitSymbols, pipX, 0, SuitSymbolSize, SuitSymbolSize, x + CornerSuit.x, y + CornerSuit.y);
 }
 
-void TablePainter::HighlightPlace(const CardPlace& place) {
-    const QRect r = QRect(QPoint(place.Left, place.Top), QPoint(place.Right - 1, place.Bottom - 1))
+void TablePainter::highlightPlace(const CardPlace& place) {
+    const QRect r = QRect(QPoint(place.left, place.top), QPoint(place.right - 1, place.bottom - 1))
                         .intersected(table_.rect());
+    changed(r);
     for (int y = r.top(); y <= r.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(table_.scanLine(y));
         for (int x = r.left(); x <= r.right(); ++x)
@@ -114,61 +184,63 @@ void TablePainter::HighlightPlace(const CardPlace& place) {
     }
 }
 
-void TablePainter::FillGreen(int left, int top, int right, int bottom) {
+void TablePainter::fillGreen(int left, int top, int right, int bottom) {
     const QRect r =
         QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(table_.rect());
     if (r.isEmpty())
         return;
+    changed(r);
     const qsizetype stride = table_.bytesPerLine();
     uchar* line = table_.bits() + r.top() * stride;
     for (int y = r.top(); y <= r.bottom(); ++y, line += stride)
         std::fill_n(reinterpret_cast<QRgb*>(line) + r.left(), r.width(), TableGreen);
 }
 
-void TablePainter::ErasePlace(const CardPlace& place) {
-    FillGreen(place.Left, place.Top, place.Right, place.Bottom);
+void TablePainter::erasePlace(const CardPlace& place) {
+    fillGreen(place.left, place.top, place.right, place.bottom);
 }
 
-void TablePainter::MarkDiscard(int dx, int dy) {
-    Copy(B_back, 0, 0, CardWidth, CardHeight, 450 + dx, 5 + dy);
+void TablePainter::markDiscard(int dx, int dy) {
+    drawCard(DiscardOrigin.x + dx, DiscardOrigin.y + dy, 0);
 }
 
-void TablePainter::ClearDiscardPile() {
-    FillGreen(450, 5, 550, 120);
+void TablePainter::clearDiscardPile() {
+    fillGreen(DiscardArea.left, DiscardArea.top, DiscardArea.right, DiscardArea.bottom);
 }
 
-void TablePainter::DrawStockPile() {
-    Copy(B_back, 0, 0, CardWidth, CardHeight, 8, 345);
-    Copy(B_back, 0, 0, CardWidth, CardHeight, 10, 347);
+void TablePainter::drawStockPile() {
+    drawCard(StockLower.x, StockLower.y, 0);
+    drawCard(StockUpper.x, StockUpper.y, 0);
 }
 
-void TablePainter::EraseStockPile() {
-    FillGreen(8, 345, 70, 427);
+void TablePainter::eraseStockPile() {
+    fillGreen(StockArea.left, StockArea.top, StockArea.right, StockArea.bottom);
 }
 
-void TablePainter::ClearRowArea() {
+void TablePainter::clearRowArea() {
     // To the window's width - 1 and height - 1, whatever the table's size.
     const QSize window = windowSize_();
-    FillGreen(75, 347, window.width() - 1, window.height() - 1);
+    fillGreen(RowAreaLeft, RowTop, window.width() - 1, window.height() - 1);
 }
 
-void TablePainter::ClearClock() {
+void TablePainter::clearClock() {
     // The whole area the clock text can reach, not only the width of the
     // shortest times: a deal after "10 : 07" leaves no trace of its last digit.
-    FillGreen(ClockArea.left(), ClockArea.top(), ClockArea.right() + 1, ClockArea.bottom() + 1);
+    fillGreen(ClockArea.left, ClockArea.top, ClockArea.right, ClockArea.bottom);
 }
 
 // The counter and the captions are in the table's small pixel font, on an
 // opaque green ground.
-void TablePainter::ShowStockCount(std::string_view text) {
-    DrawTableText(table_, 10, 326, text, qRgb(0, 0, 0), TableGreen);
+void TablePainter::showStockCount(std::string_view text) {
+    writeCaption(StockCountAt.x, StockCountAt.y, text);
 }
 
-void TablePainter::WriteCaption(int x, int y, std::string_view text) {
-    DrawTableText(table_, x, y, text, qRgb(0, 0, 0), TableGreen);
+void TablePainter::writeCaption(int x, int y, std::string_view text) {
+    const int width = drawTableText(table_, x, y, text, qRgb(0, 0, 0), TableGreen);
+    changed(QRect(x, y, width, TableTextHeight));
 }
 
-QFont TablePainter::ClockFont() const {
+QFont TablePainter::clockFont() const {
     if (clockFont_)
         return *clockFont_;
     QFont font;
@@ -179,22 +251,26 @@ QFont TablePainter::ClockFont() const {
     return font;
 }
 
-void TablePainter::ShowClock(std::uint16_t seconds) {
+void TablePainter::showClock(std::uint16_t seconds) {
     // The clock is larger than the pixel font: 15 points (20 px) of a plain
     // sans-serif face, on an opaque green ground so a new time covers the old.
-    // It is clipped to its area, which ClearClock wipes whole: the long times
+    // It is clipped to its area, which clearClock wipes whole: the long times
     // are cut at the pyramid's edge instead of painting over its top card.
-    const QFont font = ClockFont();
+    const QFont font = clockFont();
     QPainter painter(&table_);
-    painter.setClipRect(ClockArea);
+    const QRect area = toQRect(ClockArea);
+    changed(area);
+    painter.setClipRect(area);
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(QColor::fromRgb(TableGreen));
-    painter.drawText(QPoint(ClockArea.left(), ClockArea.top() + QFontMetrics(font).ascent()),
-                     QString::fromStdString(FormatTime(seconds)));
+    painter.drawText(QPoint(area.left(), area.top() + QFontMetrics(font).ascent()),
+                     QString::fromStdString(clockText(seconds)));
 }
 
-void TablePainter::DrawIcon(int index, int x, int y) {
-    Copy(ImageLst, 85 * index, 0, 85, 60, x, y);
+void TablePainter::drawIcon(int index, int x, int y) {
+    Q_ASSERT(index >= 0 && index < 6);
+    changed(QRect(x, y, IconWidth, IconHeight));
+    copy(toolbarIcons, IconWidth * index, 0, IconWidth, IconHeight, x, y);
 }

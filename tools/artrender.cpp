@@ -2,7 +2,7 @@
 //   artrender SOURCE OUTPUT.png [SOURCE OUTPUT.png ...]
 // A SOURCE ending in .sheet is rendered as a sheet, anything else as one grid part
 // (handy for looking at a part on its own).
-#include "artsource.h"
+#include "tools/artsource.h"
 
 #include <cstdio>
 

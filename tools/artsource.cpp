@@ -1,4 +1,4 @@
-#include "artsource.h"
+#include "tools/artsource.h"
 
 #include <QDir>
 #include <QFile>

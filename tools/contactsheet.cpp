@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "tablepainter.h"
+#include "paint/tablepainter.h"
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
@@ -23,21 +23,21 @@ int main(int argc, char* argv[]) {
     QPainter painter(&sheet);
 
     // Faces are composed on the table image, then copied out card by card.
-    OffscreenTablePainter table;
+    TablePainter table;
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank) {
-            table.drawcarte(0, 0, static_cast<CardNumber>((suit - 1) * 13 + rank));
+            table.drawCard(0, 0, static_cast<CardNumber>((suit - 1) * 13 + rank));
             painter.drawImage(margin + (rank - 1) * pitchX, margin + (suit - 1) * pitchY,
-                              table.Image(), 0, 0, CardWidth, CardHeight);
+                              table.image(), 0, 0, CardWidth, CardHeight);
         }
 
     int x = margin;
     const int y = margin + 4 * pitchY;
-    painter.drawImage(x, y, table.B_back);
+    painter.drawImage(x, y, table.cardBack);
     x += pitchX;
     for (int icon = 0; icon < 6; ++icon, x += 89)
-        painter.drawImage(x, y, table.ImageLst, 85 * icon, 0, 85, 60);
-    painter.drawImage(x, y, QImage(QStringLiteral(":/art/Image1.png")));
+        painter.drawImage(x, y, table.toolbarIcons, 85 * icon, 0, 85, 60);
+    painter.drawImage(x, y, QImage(QStringLiteral(":/art/signature.png")));
     x += 24;
     painter.drawImage(x, y, QImage(QStringLiteral(":/art/icon.png")));
     painter.drawImage(margin, y + 90, QImage(QStringLiteral(":/art/about.png")));

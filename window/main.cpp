@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "quitsignals.h"
-#include "tform1.h"
+#include "window/mainwindow.h"
+#include "window/quitsignals.h"
 
 namespace {
 
 // Qt takes QT_SCALE_FACTOR and the factors of QT_SCREEN_SCALE_FACTORS ("1.5",
 // "2;1" or "DP-1=1.5;HDMI-1=1") as they are given, past the rounding policy:
 // round them to whole numbers too, the halves up, as the policy does.
-void RoundScaleFactorsOfTheEnvironment() {
+void roundScaleFactorsOfTheEnvironment() {
     for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
         if (!qEnvironmentVariableIsSet(name))
             continue;
@@ -35,9 +35,9 @@ int main(int argc, char* argv[]) {
     // (1.5 rounds to 2), so every card border stays one even line.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    RoundScaleFactorsOfTheEnvironment();
+    roundScaleFactorsOfTheEnvironment();
     QApplication app(argc, argv);
-    InstallQuitHandling(app);
+    installQuitHandling(app);
     // Each dialog is created by the command that opens it, when it opens it.
     // TREZELLE_SEED gives reproducible deals (the end-to-end test knows its cards).
     std::unique_ptr<RandomSource> random;
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
     const uint seed = qEnvironmentVariable("TREZELLE_SEED").toUInt(&seeded);
     if (seeded)
         random = std::make_unique<ClockSeededRandom>(seed);
-    TForm1 form(std::move(random));
+    MainWindow form(std::move(random));
     form.show();
     return app.exec();
 }

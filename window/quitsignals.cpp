@@ -1,4 +1,4 @@
-#include "quitsignals.h"
+#include "window/quitsignals.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -18,7 +18,7 @@ namespace {
 // event loop reads it like any other input.
 int signalWriteFd = -1;
 
-void OnSignal(int signo) {
+void onSignal(int signo) {
     const int savedErrno = errno;
     const char byte = static_cast<char>(signo);
     // A full socket means a quit is already on its way.
@@ -28,7 +28,7 @@ void OnSignal(int signo) {
 
 // Closes the modal dialogs, the innermost first, through their close step.
 // Returns false when one refuses to close.
-bool CloseDialogs() {
+bool closeDialogs() {
     QWidget* previous = nullptr;
     while (QWidget* modal = QApplication::activeModalWidget()) {
         if (modal == previous || !modal->close())
@@ -40,7 +40,7 @@ bool CloseDialogs() {
 
 } // namespace
 
-void InstallQuitHandling(QApplication& app) {
+void installQuitHandling(QApplication& app) {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return;
@@ -55,13 +55,13 @@ void InstallQuitHandling(QApplication& app) {
         }
         // Dialogs first, so that a best-times dialog saves while the program
         // still runs; then every window, then the program.
-        CloseDialogs();
+        closeDialogs();
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
 
     struct sigaction action {};
-    action.sa_handler = OnSignal;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signo : {SIGTERM, SIGHUP, SIGINT})
@@ -71,5 +71,5 @@ void InstallQuitHandling(QApplication& app) {
     // the program stays, as the session manager may cancel the logout; it ends
     // the program itself when it goes on.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [](QSessionManager&) { CloseDialogs(); });
+                     [](QSessionManager&) { closeDialogs(); });
 }

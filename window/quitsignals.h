@@ -9,4 +9,4 @@
 class QApplication;
 
 // Installs the handlers; call once, after the application object exists.
-void InstallQuitHandling(QApplication& app);
+void installQuitHandling(QApplication& app);

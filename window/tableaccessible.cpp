@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "window/tablefocus.h"
-#include "window/tableimage.h"
+#include "window/tablewidget.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ class TableItemAccessible : public QAccessibleInterface {
 };
 
 QAccessibleInterface* TableFactory(const QString&, QObject* object) {
-    if (auto* table = dynamic_cast<TableImage*>(object))
+    if (auto* table = dynamic_cast<TableWidget*>(object))
         return new TableAccessible(table);
     return nullptr;
 }

@@ -11,7 +11,7 @@
 
 #include "game/game.h"
 #include "window/tableaccessible.h"
-#include "window/tableimage.h"
+#include "window/tablewidget.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ QRect SpotArea(const HotSpot& spot) {
 }
 
 QRect PlaceArea(const CardPlace& place) {
-    return QRect(place.Left, place.Top, place.Right - place.Left, place.Bottom - place.Top);
+    return QRect(place.left, place.top, place.right - place.left, place.bottom - place.top);
 }
 
 // Draws a one-pixel ring along the inside of `r`.
@@ -49,7 +49,8 @@ int SquaredDistance(QPoint a, QPoint b) {
 struct Snapshot {
     int removed, drawn, selected;
     explicit Snapshot(const Game& game)
-        : removed(game.RemovedCount), drawn(game.DrawnCount), selected(game.SelCount) {}
+        : removed(game.table().removedCount), drawn(game.table().drawnCount),
+          selected(game.table().selectionCount) {}
 };
 
 } // namespace
@@ -66,15 +67,15 @@ std::vector<TableItem> tableItems(const Game& game) {
 
     // The playable list holds the uncovered pyramid cards and the row's ends,
     // each with the rectangle a press hits (a covered row card: its strip).
-    for (int e = 1; e <= 9; ++e) {
-        const CardPlace& place = game.Playable[e];
-        if (place.Card == 0)
+    const TableState& table = game.table();
+    for (const CardPlace& place : table.playable) {
+        if (place.card == 0)
             continue;
         bool selected = false;
-        for (int s = 1; s <= game.SelCount && s <= 2; ++s)
-            selected = selected || game.Selection[s].Card == place.Card;
-        const int line = place.Slot != 0 ? BottomLine : place.Row;
-        items.push_back({Kind::Card, place.Card, selected, PlaceArea(place), line});
+        for (int s = 0; s < table.selectionCount; ++s)
+            selected = selected || table.selection[s].card == place.card;
+        const int line = place.slot != 0 ? BottomLine : place.row;
+        items.push_back({Kind::Card, place.card, selected, PlaceArea(place), line});
     }
 
     std::stable_sort(items.begin(), items.end(), [](const TableItem& a, const TableItem& b) {
@@ -89,8 +90,8 @@ QString cardSpokenName(CardNumber card) {
     static const char* const suits[] = {"de carreau", "de cœur", "de pique", "de trèfle"};
     if (card < 1 || card > DeckSize)
         return {};
-    return QString::fromUtf8(ranks[RankOf(card) - 1]) + u' ' +
-           QString::fromUtf8(suits[SuitOf(card) - 1]);
+    return QString::fromUtf8(ranks[rankOf(card) - 1]) + u' ' +
+           QString::fromUtf8(suits[suitOf(card) - 1]);
 }
 
 QString itemSpokenName(const TableItem& item, const Game& game) {
@@ -100,7 +101,7 @@ QString itemSpokenName(const TableItem& item, const Game& game) {
                (item.selected ? QStringLiteral(", sélectionnée") : QString());
     case TableItem::Kind::Stock:
         // The count as the counter under the stock shows it.
-        return QStringLiteral("Pioche, %1 cartes").arg(31 - game.DrawnCount);
+        return QStringLiteral("Pioche, %1 cartes").arg(31 - game.table().drawnCount);
     case TableItem::Kind::NewDeal:
         return QStringLiteral("Donne");
     case TableItem::Kind::Undo:
@@ -113,7 +114,7 @@ QString itemSpokenName(const TableItem& item, const Game& game) {
 
 // ---- The focus --------------------------------------------------------------
 
-TableFocus::TableFocus(TableImage* table, const Game& game)
+TableFocus::TableFocus(TableWidget* table, const Game& game)
     : QObject(table), notify(&QAccessible::updateAccessibility), table_(table), game_(game) {
     InstallTableAccessible();
     table_->setFocusPolicy(Qt::StrongFocus);
@@ -291,9 +292,10 @@ void TableFocus::activate() {
             said = QStringLiteral("Pas de paire : sélection annulée");
         break;
     case TableItem::Kind::Stock:
-        said = after.drawn > before.drawn ? QStringLiteral("Carte tirée : ") +
-                                                cardSpokenName(game_.DrawRow[game_.RowLast].Card)
-                                          : QStringLiteral("Rien à tirer");
+        said = after.drawn > before.drawn
+                   ? QStringLiteral("Carte tirée : ") +
+                         cardSpokenName(game_.table().drawRow[game_.table().rowLast].card)
+                   : QStringLiteral("Rien à tirer");
         break;
     case TableItem::Kind::NewDeal:
         said = QStringLiteral("Nouvelle donne");

@@ -12,7 +12,7 @@ class Game;
 class QAccessibleEvent;
 class QKeyEvent;
 class QPainter;
-class TableImage;
+class TableWidget;
 
 // One thing on the table that a press can act on, as the keyboard sees it.
 struct TableItem {
@@ -49,10 +49,10 @@ QString itemSpokenName(const TableItem& item, const Game& game);
 class TableFocus : public QObject {
     Q_OBJECT
   public:
-    TableFocus(TableImage* table, const Game& game);
+    TableFocus(TableWidget* table, const Game& game);
 
     const Game& game() const { return game_; }
-    TableImage* table() const { return table_; }
+    TableWidget* table() const { return table_; }
 
     // The items as the table stands now.
     std::vector<TableItem> items() const { return tableItems(game_); }
@@ -88,7 +88,7 @@ class TableFocus : public QObject {
     void announce(const QString& text);
     void notifyFocus();
 
-    TableImage* table_;
+    TableWidget* table_;
     const Game& game_;
     TableItem focused_;
     bool hasFocus_ = false;

@@ -14,45 +14,45 @@
 #include <string>
 #include <string_view>
 
-#include "besttable.h"
+#include "besttime/besttable.h"
 
 namespace {
 
-void Check(bool ok, const char* what) {
+void check(bool ok, const char* what) {
     if (!ok) {
         std::fprintf(stderr, "best-times reader: %s\n", what);
         std::abort();
     }
 }
 
-void CheckRoundTrip(const BestTable& written, const char* what) {
+void checkRoundTrip(const BestTable& written, const char* what) {
     BestTable expected = written;
     for (BestEntry& entry : expected)
-        entry.Name.erase(0, std::min(entry.Name.find_first_not_of(' '), entry.Name.size()));
-    Check(ReadBestTable(WriteBestTable(written)) == expected, what);
+        entry.name.erase(0, std::min(entry.name.find_first_not_of(' '), entry.name.size()));
+    check(readBestTable(writeBestTable(written)) == expected, what);
 }
 
 // Builds a table the way the program does: names typed as text, then converted
 // and cut to 15 bytes; times as any 16-bit value.
-BestTable TableFromBytes(std::string_view data) {
+BestTable tableFromBytes(std::string_view data) {
     BestTable table;
     for (BestEntry& entry : table) {
         if (data.size() < 3)
             break;
-        entry.Secs = static_cast<std::uint16_t>(static_cast<unsigned char>(data[0]) |
-                                                static_cast<unsigned char>(data[1]) << 8);
+        entry.seconds = static_cast<std::uint16_t>(static_cast<unsigned char>(data[0]) |
+                                                   static_cast<unsigned char>(data[1]) << 8);
         const std::size_t length = static_cast<unsigned char>(data[2]) % 40;
         data.remove_prefix(3);
         const std::string_view text = data.substr(0, length);
         data.remove_prefix(text.size());
-        entry.Name = NameFromText(text);
+        entry.name = nameFromText(text);
     }
     return table;
 }
 
 // Runs the stream reader over `bytes` with the given bound, in chunks whose
 // sizes come from the bytes themselves.
-void CheckStream(std::string_view bytes, std::size_t bound) {
+void checkStream(std::string_view bytes, std::size_t bound) {
     std::size_t given = 0;
     std::size_t turn = 0;
     const ByteSource source = [&](char* into, std::size_t size) -> std::ptrdiff_t {
@@ -65,13 +65,13 @@ void CheckStream(std::string_view bytes, std::size_t bound) {
         given += n;
         return static_cast<std::ptrdiff_t>(n);
     };
-    const std::optional<BestTable> streamed = ReadBestTableStream(source, bound);
-    Check(given <= bound + 1, "the stream reader took more than its bound");
+    const std::optional<BestTable> streamed = readBestTableStream(source, bound);
+    check(given <= bound + 1, "the stream reader took more than its bound");
     if (streamed) {
-        Check(*streamed == ReadBestTable(bytes), "the stream reader reads another table");
+        check(*streamed == readBestTable(bytes), "the stream reader reads another table");
     } else {
-        Check(bytes.size() > bound, "the stream reader refused data within its bound");
-        Check(ParseBestTable(bytes.substr(0, bound), false).needsMore,
+        check(bytes.size() > bound, "the stream reader refused data within its bound");
+        check(parseBestTable(bytes.substr(0, bound), false).needsMore,
               "the stream reader refused lines that end within its bound");
     }
 }
@@ -81,22 +81,22 @@ void CheckStream(std::string_view bytes, std::size_t bound) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    const BestTable read = ReadBestTable(bytes);
-    Check(read.size() == 3, "not three entries");
+    const BestTable read = readBestTable(bytes);
+    check(read.size() == 3, "not three entries");
     for (const BestEntry& entry : read) {
-        Check(entry.Name.size() <= MaxNameBytes, "name longer than 15 bytes");
-        Check(entry.Name.empty() || entry.Name.front() != ' ', "name keeps a leading space");
+        check(entry.name.size() <= MaxNameBytes, "name longer than 15 bytes");
+        check(entry.name.empty() || entry.name.front() != ' ', "name keeps a leading space");
     }
-    CheckRoundTrip(read, "a table read from a file does not survive writing");
-    CheckRoundTrip(TableFromBytes(bytes), "a table of typed names does not survive writing");
+    checkRoundTrip(read, "a table read from a file does not survive writing");
+    checkRoundTrip(tableFromBytes(bytes), "a table of typed names does not survive writing");
 
     // The text shown in the edits must give the same bytes back.
     for (const BestEntry& entry : read)
-        Check(NameFromText(Utf8FromCp1252(entry.Name)) == entry.Name,
+        check(nameFromText(utf8FromCp1252(entry.name)) == entry.name,
               "a name does not survive the edit box");
 
-    CheckStream(bytes, MaxBestFileBytes);
+    checkStream(bytes, MaxBestFileBytes);
     // A small bound too, so that short inputs also reach it.
-    CheckStream(bytes, bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 80);
+    checkStream(bytes, bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 80);
     return 0;
 }

@@ -1,7 +1,8 @@
 // The pictures compiled into the program: each is exactly what its text source
 // renders to, has the size the painting code relies on, and keeps the fixed colours
 // that the card composition depends on.
-#include "artsource.h"
+#include "art/artpicture.h"
+#include "tools/artsource.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,8 @@ class TestArt : public QObject {
     void sheetMirrorsPlacedParts();
     void faultySourceNamesFileAndLine_data();
     void faultySourceNamesFileAndLine();
+    void faultyPictureWarnsAndShowsAPlaceholder_data();
+    void faultyPictureWarnsAndShowsAPlaceholder();
 };
 
 void TestArt::committedPngMatchesSource_data() {
@@ -83,10 +86,8 @@ void TestArt::committedPngMatchesSource() {
     QFETCH(QString, name);
     const QString sheet = sourceDir + QLatin1Char('/') + name + QStringLiteral(".sheet");
     const QStringList missing = artsource::missingParts(sheet);
-    if (!missing.isEmpty()) {
-        QSKIP(qPrintable(QStringLiteral("parts not drawn yet: ") +
-                         missing.join(QLatin1String(", "))));
-    }
+    QVERIFY2(missing.isEmpty(), qPrintable(name + QStringLiteral(": missing parts: ") +
+                                           missing.join(QLatin1String(", "))));
     const QImage embedded = resource(name);
     QVERIFY2(!embedded.isNull(), qPrintable(name + QStringLiteral(".png is not a resource")));
     const QImage rendered = artsource::renderSheet(sheet).convertToFormat(QImage::Format_ARGB32);
@@ -98,15 +99,16 @@ void TestArt::committedPngMatchesSource() {
 void TestArt::resourceHasItsSize_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("B_back") << "B_back" << QSize(60, 80);
-    QTest::newRow("B_vierge") << "B_vierge" << QSize(60, 80);
-    QTest::newRow("B_fam") << "B_fam" << QSize(52, 13);
-    QTest::newRow("B_nom") << "B_nom" << QSize(207, 31);
-    QTest::newRow("B_habit") << "B_habit" << QSize(240, 200);
-    QTest::newRow("ImageLst") << "ImageLst" << QSize(510, 60);
-    QTest::newRow("Image1") << "Image1" << QSize(16, 83);
+    QTest::newRow("card_back") << "card_back" << QSize(60, 80);
+    QTest::newRow("blank_face") << "blank_face" << QSize(60, 80);
+    QTest::newRow("suits") << "suits" << QSize(52, 13);
+    QTest::newRow("ranks") << "ranks" << QSize(207, 31);
+    QTest::newRow("pictures") << "pictures" << QSize(240, 200);
+    QTest::newRow("toolbar") << "toolbar" << QSize(510, 60);
+    QTest::newRow("signature") << "signature" << QSize(16, 83);
     QTest::newRow("icon") << "icon" << QSize(32, 32);
     QTest::newRow("about") << "about" << QSize(200, 100);
+    QTest::newRow("tablefont") << "tablefont" << QSize(103, 91);
 }
 
 void TestArt::resourceHasItsSize() {
@@ -144,14 +146,14 @@ void TestArt::blankFaceIsExact() {
     expected.setPixel(1, 78, darker);
     expected.setPixel(58, 78, darker);
 
-    const QString difference = firstDifference(resource(QStringLiteral("B_vierge")), expected);
+    const QString difference = firstDifference(resource(QStringLiteral("blank_face")), expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestArt::opaquePictures_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("B_back") << "B_back";
-    QTest::newRow("ImageLst") << "ImageLst";
+    QTest::newRow("card_back") << "card_back";
+    QTest::newRow("toolbar") << "toolbar";
     QTest::newRow("icon") << "icon";
 }
 
@@ -170,7 +172,7 @@ void TestArt::opaquePictures() {
 
 void TestArt::rankGlyphSeparatorsAreTheBlue() {
     // The separators are never copied to a card, so a glyph must not share their blue.
-    const QImage nom = resource(QStringLiteral("B_nom"));
+    const QImage nom = resource(QStringLiteral("ranks"));
     QCOMPARE(nom.size(), QSize(207, 31));
     const QRgb blue = qRgb(33, 16, 255);
     for (int y = 0; y < nom.height(); ++y) {
@@ -201,7 +203,7 @@ void TestArt::aceSymbolsSpanTheirColumns() {
     // that on a card it keeps clear of the corner index.
     QFETCH(int, suit);
     QFETCH(int, left);
-    const QImage habit = resource(QStringLiteral("B_habit"));
+    const QImage habit = resource(QStringLiteral("pictures"));
     QVERIFY(!habit.isNull());
     const QRect cell(60 * (suit - 1), 150, 60, 50);
     int minX = 60, maxX = -1, minY = 50, maxY = -1;
@@ -273,6 +275,37 @@ void TestArt::faultySourceNamesFileAndLine() {
         const QString message = QString::fromUtf8(e.what());
         QVERIFY2(message.contains(expected), qPrintable(message));
     }
+}
+
+// A picture that is missing, or not of the size the program is laid out for,
+// is named in a warning and shows as a red cross on white, never as a blank.
+void TestArt::faultyPictureWarnsAndShowsAPlaceholder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("missing") << "no-such-picture" << QSize(60, 80)
+                             << "art: :/art/no-such-picture.png is missing";
+    QTest::newRow("wrong size") << "card_back" << QSize(61, 80)
+                                << "art: :/art/card_back.png is 60 x 80 pixels, not 61 x 80";
+}
+
+void TestArt::faultyPictureWarnsAndShowsAPlaceholder() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QString, warning);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    const QImage picture = artPicture(name, size);
+    QCOMPARE(picture.size(), size);
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
+    QCOMPARE(picture.pixel(0, 0), red);
+    QCOMPARE(picture.pixel(size.width() - 1, size.height() / 2), red);
+    QCOMPARE(picture.pixel(size.width() / 2, 1), white);
+    // The cross: both diagonals run through the middle.
+    int redInMiddleRow = 0;
+    for (int x = 1; x < size.width() - 1; ++x)
+        redInMiddleRow += picture.pixel(x, size.height() / 2) == red;
+    QVERIFY(redInMiddleRow >= 2);
+    QCOMPARE(artPicture(QStringLiteral("card_back"), {60, 80}).size(), QSize(60, 80));
 }
 
 QTEST_APPLESS_MAIN(TestArt)

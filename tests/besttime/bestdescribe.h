@@ -4,18 +4,18 @@
 #include <QString>
 #include <QStringList>
 
-#include "besttable.h"
+#include "besttime/besttable.h"
 
 // A table as readable text for comparisons, names shown as their bytes in
 // Windows-1252 (via UTF-8) and control bytes escaped.
-inline QString Describe(const BestTable& table) {
+inline QString describe(const BestTable& table) {
     QStringList lines;
     for (const BestEntry& entry : table) {
         QString name;
-        for (unsigned char c : entry.Name)
+        for (unsigned char c : entry.name)
             name += c < 32 ? QStringLiteral("\\x%1").arg(c, 2, 16, QLatin1Char('0'))
-                           : QString::fromStdString(Utf8FromCp1252(std::string(1, char(c))));
-        lines << QStringLiteral("[%1] %2").arg(name).arg(entry.Secs);
+                           : QString::fromStdString(utf8FromCp1252(std::string(1, char(c))));
+        lines << QStringLiteral("[%1] %2").arg(name).arg(entry.seconds);
     }
     return lines.join(QStringLiteral(" | "));
 }
@@ -24,6 +24,6 @@ inline std::string_view View(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-inline QByteArray Bytes(const std::string& s) {
+inline QByteArray asBytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }

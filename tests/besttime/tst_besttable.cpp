@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "bestdescribe.h"
+#include "game/clock.h"
+#include "tests/besttime/bestdescribe.h"
 
 Q_DECLARE_METATYPE(BestTable)
 
@@ -18,12 +19,12 @@ QByteArray Field(const char* name) {
 
 // A line as the program writes it.
 QByteArray Line(const char* name, std::uint16_t secs) {
-    const QByteArray bytes = Bytes(WriteBestTable({BestEntry{name, secs}, {}, {}}));
+    const QByteArray bytes = asBytes(writeBestTable({BestEntry{name, secs}, {}, {}}));
     return bytes.left(bytes.indexOf("\r\n") + 2);
 }
 
 // Bytes with NULs in them.
-template <std::size_t N> QByteArray Raw(const char (&s)[N]) {
+template <std::size_t N> QByteArray raw(const char (&s)[N]) {
     return QByteArray(s, N - 1);
 }
 
@@ -61,9 +62,9 @@ void TestBestTable::defaultsAsStoredBytes() {
     // The table after "Effacer les scores", byte for byte.
     const QByteArray resetLine =
         QByteArray::fromHex("2020 20 546F746F204C6170696E6F75 363030 0D0A");
-    QCOMPARE(Bytes(WriteBestTable(ResetDefaults())), resetLine.repeated(3));
+    QCOMPARE(asBytes(writeBestTable(resetDefaults())), resetLine.repeated(3));
     // What the first closing without a file writes: 60 bytes.
-    const QByteArray loadBytes = Bytes(WriteBestTable(LoadDefaults()));
+    const QByteArray loadBytes = asBytes(writeBestTable(loadDefaults()));
     QCOMPARE(loadBytes, QByteArray(" Toto Lapinou__600\r\n").repeated(3));
     QCOMPARE(loadBytes.size(), 60);
 }
@@ -91,9 +92,9 @@ void TestBestTable::writtenLines() {
     QFETCH(QByteArray, line);
     const BestEntry entry{name.toStdString(), static_cast<std::uint16_t>(secs)};
     const BestTable table{entry, entry, entry};
-    const QByteArray bytes = Bytes(WriteBestTable(table));
+    const QByteArray bytes = asBytes(writeBestTable(table));
     QCOMPARE(bytes, line.repeated(3));
-    QCOMPARE(Describe(ReadBestTable(View(bytes))), Describe(table));
+    QCOMPARE(describe(readBestTable(View(bytes))), describe(table));
 }
 
 void TestBestTable::handWrittenFiles_data() {
@@ -118,10 +119,10 @@ void TestBestTable::handWrittenFiles_data() {
     QTest::newRow("byte 26 ends the file")
         << anne + "      Bob\x1a 80\r\n" + carl << Table({"Anne", 75}, {"Bob", 0}, none);
     QTest::newRow("NUL bytes in the name")
-        << Raw("        An\0ne\0\0\0\0 75\r\n") + bob + carl
+        << raw("        An\0ne\0\0\0\0 75\r\n") + bob + carl
         << Table({std::string("An\0ne\0\0", 7), 75}, {"Bob", 80}, {"Carl", 90});
     QTest::newRow("control bytes before the time")
-        << Field("Anne") + Raw("\0\t\x1f 75\r\n") + bob + carl << abc;
+        << Field("Anne") + raw("\0\t\x1f 75\r\n") + bob + carl << abc;
     QTest::newRow("very long line")
         << Field("Anne") + " 75 " + QByteArray(100000, 'x') + "\r\n" + bob + carl << abc;
     QTest::newRow("long word in place of the time")
@@ -160,7 +161,7 @@ void TestBestTable::handWrittenFiles_data() {
 void TestBestTable::handWrittenFiles() {
     QFETCH(QByteArray, bytes);
     QFETCH(BestTable, expected);
-    QCOMPARE(Describe(ReadBestTable(View(bytes))), Describe(expected));
+    QCOMPARE(describe(readBestTable(View(bytes))), describe(expected));
 }
 
 void TestBestTable::ranking_data() {
@@ -170,17 +171,17 @@ void TestBestTable::ranking_data() {
     QTest::addColumn<BestTable>("after");
     const BestEntry a{"Anne", 100}, b{"Bob", 200}, c{"Carl", 300};
     const BestTable abc{a, b, c};
-    const BestEntry toto = LoadDefaults()[0];
+    const BestEntry toto = loadDefaults()[0];
 
     QTest::newRow("tie with the default table ranks first")
-        << LoadDefaults() << 600 << 1 << Table({"", 600}, toto, toto);
+        << loadDefaults() << 600 << 1 << Table({"", 600}, toto, toto);
     QTest::newRow("faster than all") << abc << 0 << 1 << Table({"", 0}, a, b);
     QTest::newRow("tie with entry 1") << abc << 100 << 1 << Table({"", 100}, a, b);
     QTest::newRow("equal to entry 2") << abc << 200 << 2 << Table(a, {"", 200}, b);
     QTest::newRow("between 2 and 3") << abc << 250 << 3 << Table(a, b, {"", 250});
     QTest::newRow("tie with entry 3") << abc << 300 << 3 << Table(a, b, {"", 300});
     QTest::newRow("slower than all") << abc << 301 << 0 << abc;
-    QTest::newRow("slowest possible") << LoadDefaults() << 65535 << 0 << LoadDefaults();
+    QTest::newRow("slowest possible") << loadDefaults() << 65535 << 0 << loadDefaults();
     QTest::newRow("same time again goes above")
         << Table(a, {"Zoe", 150}, b) << 150 << 2 << Table(a, {"", 150}, {"Zoe", 150});
     QTest::newRow("table of an empty file takes only 0")
@@ -195,8 +196,8 @@ void TestBestTable::ranking() {
     QFETCH(int, rank);
     QFETCH(BestTable, after);
     BestTable table = before;
-    QCOMPARE(RankTime(table, static_cast<std::uint16_t>(seconds)), rank);
-    QCOMPARE(Describe(table), Describe(after));
+    QCOMPARE(rankTime(table, static_cast<std::uint16_t>(seconds)), rank);
+    QCOMPARE(describe(table), describe(after));
 }
 
 void TestBestTable::timeText_data() {
@@ -216,7 +217,7 @@ void TestBestTable::timeText_data() {
 void TestBestTable::timeText() {
     QFETCH(int, secs);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(FormatTime(static_cast<std::uint16_t>(secs))), text);
+    QCOMPARE(QString::fromStdString(clockText(static_cast<std::uint16_t>(secs))), text);
 }
 
 void TestBestTable::windows1252Names_data() {
@@ -235,8 +236,8 @@ void TestBestTable::windows1252Names_data() {
 void TestBestTable::windows1252Names() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(Bytes(NameFromText(text.toStdString())), bytes);
-    QCOMPARE(QString::fromStdString(Utf8FromCp1252(View(bytes))), text);
+    QCOMPARE(asBytes(nameFromText(text.toStdString())), bytes);
+    QCOMPARE(QString::fromStdString(utf8FromCp1252(View(bytes))), text);
 }
 
 void TestBestTable::lossyNames_data() {
@@ -259,7 +260,7 @@ void TestBestTable::lossyNames_data() {
 void TestBestTable::lossyNames() {
     QFETCH(QByteArray, utf8);
     QFETCH(QByteArray, stored);
-    QCOMPARE(Bytes(NameFromText(View(utf8))), stored);
+    QCOMPARE(asBytes(nameFromText(View(utf8))), stored);
 }
 
 // What an edit box shows of a name must give back the same bytes, whatever
@@ -269,7 +270,7 @@ void TestBestTable::everyByteSurvivesTheEditBox() {
         if (b == '\r' || b == '\n' || b == 26)
             continue;
         const std::string byte(1, static_cast<char>(b));
-        QCOMPARE(Bytes(Cp1252FromUtf8(Utf8FromCp1252(byte))), Bytes(byte));
+        QCOMPARE(asBytes(cp1252FromUtf8(utf8FromCp1252(byte))), asBytes(byte));
     }
 }
 
@@ -314,11 +315,11 @@ void TestBestTable::streamReader() {
             return static_cast<std::ptrdiff_t>(n);
         };
         const std::optional<BestTable> table =
-            ReadBestTableStream(source, static_cast<std::size_t>(bound));
+            readBestTableStream(source, static_cast<std::size_t>(bound));
         QVERIFY(given <= static_cast<std::size_t>(bound) + 1);
         QCOMPARE(table.has_value(), read);
         if (read)
-            QCOMPARE(Describe(*table), Describe(ReadBestTable(View(bytes))));
+            QCOMPARE(describe(*table), describe(readBestTable(View(bytes))));
     }
 }
 
@@ -335,7 +336,7 @@ void TestBestTable::streamReadFails() {
             std::copy_n(abc.constData(), goodBytes, into);
             return goodBytes;
         };
-        QVERIFY(!ReadBestTableStream(source).has_value());
+        QVERIFY(!readBestTableStream(source).has_value());
     }
 }
 

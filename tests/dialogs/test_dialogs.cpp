@@ -1,7 +1,7 @@
 // The rules, game-help and about dialogs, driven as real widgets.
-#include "apropos.h"
-#include "lejeu.h"
-#include "regles.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/gamehelpdialog.h"
+#include "dialogs/rulesdialog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
@@ -21,15 +21,15 @@ namespace {
 
 std::unique_ptr<FixedDialog> makeDialog(const QString& kind) {
     if (kind == "regles")
-        return std::make_unique<TReglesDlg>(nullptr);
+        return std::make_unique<RulesDialog>(nullptr);
     if (kind == "lejeu")
-        return std::make_unique<TLeJeuDlg>(nullptr);
-    return std::make_unique<TAProposDlg>(nullptr);
+        return std::make_unique<GameHelpDialog>(nullptr);
+    return std::make_unique<AboutDialog>(nullptr);
 }
 
 // The text as it is held: toPlainText() would turn no-break spaces into spaces.
 QString memoText(QWidget* dialog) {
-    return dialog->findChild<QPlainTextEdit*>("Memo1")->document()->toRawText().replace(
+    return dialog->findChild<QPlainTextEdit*>("textBox")->document()->toRawText().replace(
         QChar::ParagraphSeparator, '\n');
 }
 
@@ -103,23 +103,23 @@ void DialogsTest::controlsSitAtTheirPlaces_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
     QTest::newRow("rules bevel") << "regles"
-                                 << "Bevel1" << QRect(8, 8, 321, 201);
+                                 << "bevel" << QRect(8, 8, 321, 201);
     QTest::newRow("rules memo") << "regles"
-                                << "Memo1" << QRect(16, 16, 305, 185);
+                                << "textBox" << QRect(16, 16, 305, 185);
     QTest::newRow("rules OK") << "regles"
-                              << "OKBtn" << QRect(8, 220, 321, 25);
+                              << "okButton" << QRect(8, 220, 321, 25);
     QTest::newRow("help bevel") << "lejeu"
-                                << "Bevel1" << QRect(8, 8, 329, 161);
+                                << "bevel" << QRect(8, 8, 329, 161);
     QTest::newRow("help memo") << "lejeu"
-                               << "Memo1" << QRect(16, 16, 313, 145);
+                               << "textBox" << QRect(16, 16, 313, 145);
     QTest::newRow("help OK") << "lejeu"
-                             << "OKBtn" << QRect(7, 180, 330, 25);
+                             << "okButton" << QRect(7, 180, 330, 25);
     QTest::newRow("about panel") << "apropos"
-                                 << "Panel1" << QRect(8, 8, 289, 169);
+                                 << "panel" << QRect(8, 8, 289, 169);
     QTest::newRow("about picture") << "apropos"
-                                   << "Image1" << QRect(2, 2, 200, 100);
+                                   << "picture" << QRect(2, 2, 200, 100);
     QTest::newRow("about OK") << "apropos"
-                              << "OKButton" << QRect(8, 188, 289, 25);
+                              << "okButton" << QRect(8, 188, 289, 25);
 }
 
 void DialogsTest::controlsSitAtTheirPlaces() {
@@ -175,7 +175,7 @@ void DialogsTest::textBoxesWrapAndScrollOnlyVertically() {
     QFETCH(QString, kind);
     QFETCH(bool, readOnly);
     auto dialog = makeDialog(kind);
-    auto* memo = dialog->findChild<QPlainTextEdit*>("Memo1");
+    auto* memo = dialog->findChild<QPlainTextEdit*>("textBox");
     QCOMPARE(memo->isReadOnly(), readOnly);
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -188,7 +188,7 @@ void DialogsTest::textBoxesWrapAndScrollOnlyVertically() {
 
     // OK comes first in the tab order, the text box next, and Tab leaves the
     // text box instead of typing into it.
-    auto* ok = dialog->findChild<QPushButton*>("OKBtn");
+    auto* ok = dialog->findChild<QPushButton*>("okButton");
     QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(ok));
     QTest::keyClick(ok, Qt::Key_Tab);
     QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(memo));
@@ -209,7 +209,7 @@ void DialogsTest::enterInsideATextBoxDoesNotClose() {
     auto dialog = makeDialog(kind);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    auto* memo = dialog->findChild<QPlainTextEdit*>("Memo1");
+    auto* memo = dialog->findChild<QPlainTextEdit*>("textBox");
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_Return);
     QVERIFY(dialog->isVisible());
@@ -257,7 +257,7 @@ void DialogsTest::everyLineFitsItsBox() {
     dialog->setFont(face);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    auto* memo = dialog->findChild<QPlainTextEdit*>("Memo1");
+    auto* memo = dialog->findChild<QPlainTextEdit*>("textBox");
     QCOMPARE(QFontInfo(memo->font()).family(), family);
 
     // Each line of the text is one line in the box: the box never breaks one
@@ -303,7 +303,7 @@ void DialogsTest::rulesTextLineForLine() {
     QCOMPARE(expected[1].size(), 49);
     QCOMPARE(expected[21].indexOf("Oxbel"), 80);
 
-    TReglesDlg dialog(nullptr);
+    RulesDialog dialog(nullptr);
     const QStringList lines = memoLines(&dialog);
     QCOMPARE(lines.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
@@ -311,7 +311,7 @@ void DialogsTest::rulesTextLineForLine() {
 }
 
 void DialogsTest::gameHelpTextHasFourBlocksAndTheCommands() {
-    TLeJeuDlg dialog(nullptr);
+    GameHelpDialog dialog(nullptr);
     const QStringList lines = memoLines(&dialog);
     QCOMPARE(lines.size(), 38);
     // line(n) counts from 1, as the help is read.
@@ -364,25 +364,25 @@ void DialogsTest::gameHelpTextHasFourBlocksAndTheCommands() {
 void DialogsTest::rulesTypedTextIsGoneAtNextOpening() {
     QString original;
     {
-        TReglesDlg first(nullptr);
+        RulesDialog first(nullptr);
         first.show();
         QVERIFY(QTest::qWaitForWindowActive(&first));
-        original = first.Memo1->toPlainText();
-        first.Memo1->setFocus();
-        QTest::keyClicks(first.Memo1, "Bonjour");
-        QVERIFY(first.Memo1->toPlainText().contains("Bonjour"));
-        QTest::keyClick(first.OKBtn, Qt::Key_Return);
+        original = first.textBox->toPlainText();
+        first.textBox->setFocus();
+        QTest::keyClicks(first.textBox, "Bonjour");
+        QVERIFY(first.textBox->toPlainText().contains("Bonjour"));
+        QTest::keyClick(first.okButton, Qt::Key_Return);
         QVERIFY(!first.isVisible());
     }
-    TReglesDlg second(nullptr);
-    QCOMPARE(second.Memo1->toPlainText(), original);
+    RulesDialog second(nullptr);
+    QCOMPARE(second.textBox->toPlainText(), original);
 }
 
 void DialogsTest::aboutLabelsAreSilverOnBlackWithTheirFonts() {
-    TAProposDlg dialog(nullptr);
-    QCOMPARE(dialog.Panel1->palette().color(QPalette::Window), QColor(Qt::black));
-    QVERIFY(dialog.Panel1->autoFillBackground());
-    QCOMPARE(dialog.Image1->pixmap().size(), QSize(200, 100));
+    AboutDialog dialog(nullptr);
+    QCOMPARE(dialog.panel->palette().color(QPalette::Window), QColor(Qt::black));
+    QVERIFY(dialog.panel->autoFillBackground());
+    QCOMPARE(dialog.picture->pixmap().size(), QSize(200, 100));
 
     struct Expected {
         QLabel* label;
@@ -393,17 +393,17 @@ void DialogsTest::aboutLabelsAreSilverOnBlackWithTheirFonts() {
         bool wrapped;
     };
     const Expected labels[] = {
-        {dialog.Label1, "Trézelle", {208, 8}, 13, true, false},
-        {dialog.Label2, "Par Oxbel", {208, 32}, 13, false, false},
-        {dialog.Label3, "Compilé le 22/9/99", {208, 72}, 13, false, true},
-        {dialog.Label4,
+        {dialog.titleLabel, "Trézelle", {208, 8}, 13, true, false},
+        {dialog.authorLabel, "Par Oxbel", {208, 32}, 13, false, false},
+        {dialog.dateLabel, "Compilé le 22/9/99", {208, 72}, 13, false, true},
+        {dialog.freewareLabel,
          "Ce Programme est compatible an2000, Mais malheureusement quelques problèmes peuvent "
          "survenir au 01/01/10.000.",
          {8, 104},
          11,
          false,
          true},
-        {dialog.Label5,
+        {dialog.thanksLabel,
          "Pour plus de renseignements, consultez AIDE/LE JEU...",
          {8, 152},
          11,
@@ -411,7 +411,7 @@ void DialogsTest::aboutLabelsAreSilverOnBlackWithTheirFonts() {
          false},
     };
     for (const Expected& e : labels) {
-        QCOMPARE(e.label->parentWidget(), static_cast<QWidget*>(dialog.Panel1));
+        QCOMPARE(e.label->parentWidget(), static_cast<QWidget*>(dialog.panel));
         QCOMPARE(e.label->text(), QString(e.caption));
         QCOMPARE(e.label->pos(), e.place);
         QCOMPARE(e.label->font().pixelSize(), e.pixelSize);
@@ -420,8 +420,8 @@ void DialogsTest::aboutLabelsAreSilverOnBlackWithTheirFonts() {
         QCOMPARE(e.label->palette().color(QPalette::WindowText), QColor(192, 192, 192));
     }
     // The wrapped labels keep their designed widths.
-    QCOMPARE(dialog.Label3->width(), 64);
-    QCOMPARE(dialog.Label4->width(), 225);
+    QCOMPARE(dialog.dateLabel->width(), 64);
+    QCOMPARE(dialog.freewareLabel->width(), 225);
 }
 
 QTEST_MAIN(DialogsTest)

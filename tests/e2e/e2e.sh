@@ -148,9 +148,9 @@ key() {
 }
 click() { xdotool mousemove "$1" "$((top + $2))" click 1; }
 
-back=$art/B_back.png
-blank=$art/B_vierge.png
-icons=$art/ImageLst.png
+back=$art/card_back.png
+blank=$art/blank_face.png
+icons=$art/toolbar.png
 
 # The table as a deal leaves it.
 add_dealt_table() {

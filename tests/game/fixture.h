@@ -3,51 +3,48 @@
 #include <QTest>
 #include <memory>
 
-#include "game.h"
-#include "recordingview.h"
+#include "game/game.h"
+#include "tests/game/recordingview.h"
 
 // A game on a recording view with reproducible deals.
 struct Table {
     RecordingView view;
     Game game;
 
-    explicit Table(std::uint32_t seed = 1) : game(view, std::make_unique<ClockSeededRandom>(seed)) {
-        view.justWon = &game.JustWon;
-    }
+    explicit Table(std::uint32_t seed = 1)
+        : game(view, view, std::make_unique<ClockSeededRandom>(seed)) {}
 
     // Sets the table up from its text form; fails the test on a bad fixture.
     void setUp(const char* text) {
-        const std::string error = game.SetUpFromText(text);
+        const std::string error = game.setUpFromText(text);
         QVERIFY2(error.empty(), error.c_str());
         view.clear();
     }
 
     // Presses the middle of a place, or a given point.
-    void press(const CardPlace& p) {
-        game.ImageMouseDown((p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2);
-    }
-    void pressCell(int column, int row) { press(game.Pyramid[column][row]); }
+    void press(const CardPlace& p) { game.press((p.left + p.right) / 2, (p.top + p.bottom) / 2); }
+    void pressCell(int column, int row) { press(game.table().pyramid[column][row]); }
     void pressSlot(int slot) {
         // The strip that shows of a covered row card, or the whole last card.
-        const CardPlace& p = game.DrawRow[slot];
-        game.ImageMouseDown(p.Left + 8, p.Top + 40);
+        const CardPlace& p = game.table().drawRow[slot];
+        game.press(p.left + 8, p.top + 40);
     }
-    void pressStock() { game.ImageMouseDown(30, 380); }
+    void pressStock() { game.press(30, 380); }
 
-    std::string text() const { return game.TableText(); }
-    std::string sound() const { return game.CheckInvariants(); }
+    std::string text() const { return game.tableText(); }
+    std::string sound() const { return game.checkInvariants(); }
 };
 
-// "card@left-right" for each Playable entry 1..9, "-" where empty.
-inline std::string PlayableText(const Game& g) {
+// "card@left-right" for each playable entry 0..8, "-" where empty.
+inline std::string playableText(const Game& g) {
     std::string s;
-    for (int e = 1; e <= 9; ++e) {
-        const CardPlace& p = g.Playable[e];
+    for (int e = 0; e < PlayableEntries; ++e) {
+        const CardPlace& p = g.table().playable[e];
         if (!s.empty())
             s += ' ';
-        s += p.Card == 0
+        s += p.card == 0
                  ? "-"
-                 : CardName(p.Card) + "@" + std::to_string(p.Left) + "-" + std::to_string(p.Right);
+                 : cardName(p.card) + "@" + std::to_string(p.left) + "-" + std::to_string(p.right);
     }
     return s;
 }

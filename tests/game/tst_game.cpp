@@ -5,7 +5,16 @@
 #include <cmath>
 #include <functional>
 
-#include "fixture.h"
+#include "tests/game/fixture.h"
+
+namespace {
+// Changes the game's table in place, for fixtures that no play reaches.
+template <class Change> void changeTable(Game& game, Change change) {
+    TableState table = game.table();
+    change(table);
+    game.setTable(table);
+}
+} // namespace
 
 namespace {
 
@@ -13,8 +22,8 @@ namespace {
 class CountingRandom : public RandomSource {
   public:
     explicit CountingRandom(std::function<unsigned(unsigned)> next) : next_(std::move(next)) {}
-    void Reseed() override {}
-    unsigned Below(unsigned n) override {
+    void reseed() override {}
+    unsigned below(unsigned n) override {
         ++calls;
         return next_(n);
     }
@@ -26,23 +35,24 @@ class CountingRandom : public RandomSource {
 
 // Pearson's chi-square of `picks` draws from a game whose stock holds the
 // cards not in `dealt`, against a uniform choice among them.
-double StockPickChiSquare(std::unique_ptr<RandomSource> random, const std::vector<int>& dealt,
+double stockPickChiSquare(std::unique_ptr<RandomSource> random, const std::vector<int>& dealt,
                           int picks, bool& onlyStockCards) {
     NullTableView view;
-    Game game(view, std::move(random));
+    NullWindowServices services;
+    Game game(view, services, std::move(random));
     for (int c : dealt)
-        game.Dealt[c] = 1;
+        changeTable(game, [&](TableState& t) { t.dealt[c] = 1; });
     std::array<int, DeckSize + 1> hits{};
     onlyStockCards = true;
     for (int i = 0; i < picks; ++i) {
-        const int c = game.PickUndealtCard();
-        onlyStockCards = onlyStockCards && c >= 1 && c <= DeckSize && game.Dealt[c] == 0;
+        const int c = game.pickUndealtCard();
+        onlyStockCards = onlyStockCards && c >= 1 && c <= DeckSize && game.table().dealt[c] == 0;
         ++hits[c];
     }
     const double expected = double(picks) / (DeckSize - static_cast<int>(dealt.size()));
     double chi = 0;
     for (int c = 1; c <= DeckSize; ++c)
-        if (game.Dealt[c] == 0)
+        if (game.table().dealt[c] == 0)
             chi += (hits[c] - expected) * (hits[c] - expected) / expected;
     return chi;
 }
@@ -138,10 +148,10 @@ void TestGame::decodesCardNumbers() {
     QFETCH(int, suit);
     QFETCH(int, rank);
     QFETCH(int, pairValue);
-    QCOMPARE(SuitOf(card), suit);
-    QCOMPARE(RankOf(card), rank);
-    QCOMPARE(PairValue(card), pairValue);
-    QCOMPARE(int(CardFromName(CardName(card))), card);
+    QCOMPARE(suitOf(card), suit);
+    QCOMPARE(rankOf(card), rank);
+    QCOMPARE(::pairValue(card), pairValue);
+    QCOMPARE(int(cardFromName(cardName(card))), card);
 }
 
 void TestGame::pairsMakeThirteen_data() {
@@ -164,8 +174,8 @@ void TestGame::pairsMakeThirteen() {
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(bool, pairs);
-    QCOMPARE(Pairs(a, b), pairs);
-    QCOMPARE(Pairs(b, a), pairs);
+    QCOMPARE(::pairs(a, b), pairs);
+    QCOMPARE(::pairs(b, a), pairs);
 }
 
 void TestGame::pickIsUniformOverTheStock() {
@@ -178,19 +188,19 @@ void TestGame::pickIsUniformOverTheStock() {
     bool onlyStock = false;
 
     const double fair =
-        StockPickChiSquare(std::make_unique<ClockSeededRandom>(20261215), dealt, picks, onlyStock);
+        stockPickChiSquare(std::make_unique<ClockSeededRandom>(20261215), dealt, picks, onlyStock);
     QVERIFY(onlyStock);
     QVERIFY2(fair < bound, qPrintable(QString::number(fair)));
 
     // The same bound rejects biased picks: one that takes a byte modulo 52
     // (48..51 come up less often), and one that favours the lowest free card.
     std::mt19937 bytes(7);
-    const double modulo = StockPickChiSquare(
+    const double modulo = stockPickChiSquare(
         std::make_unique<CountingRandom>([&](unsigned n) { return (bytes() & 0xFF) % n; }), dealt,
         picks, onlyStock);
     QVERIFY2(modulo > bound, qPrintable(QString::number(modulo)));
     std::mt19937 coin(9);
-    const double lowest = StockPickChiSquare(std::make_unique<CountingRandom>([&](unsigned n) {
+    const double lowest = stockPickChiSquare(std::make_unique<CountingRandom>([&](unsigned n) {
                                                  return coin() % 4 == 0 ? 3u : coin() % n;
                                              }),
                                              dealt, picks, onlyStock);
@@ -199,20 +209,21 @@ void TestGame::pickIsUniformOverTheStock() {
 
 void TestGame::pickWithLimitFailsOnEmptyStockAfterExactlyTheLimit() {
     NullTableView view;
+    NullWindowServices services;
     auto counting = std::make_unique<CountingRandom>([](unsigned n) { return 17 % n; });
     CountingRandom* random = counting.get();
-    Game game(view, std::move(counting));
-    game.Dealt.fill(1);
-    game.Dealt[0] = 0;
-    const auto before = game.Dealt;
-    QCOMPARE(int(game.PickUndealtCard(100000)), 0);
+    Game game(view, services, std::move(counting));
+    changeTable(game, [&](TableState& t) { t.dealt.fill(1); });
+    changeTable(game, [&](TableState& t) { t.dealt[0] = 0; });
+    const auto before = game.table().dealt;
+    QCOMPARE(int(game.pickUndealtCard(100000)), 0);
     QCOMPARE(random->calls, 100000L);
-    QCOMPARE(game.Dealt, before);
+    QCOMPARE(game.table().dealt, before);
 
     // With a card left, the same limit finds it.
-    game.Dealt[18] = 0;
+    changeTable(game, [&](TableState& t) { t.dealt[18] = 0; });
     random->calls = 0;
-    QCOMPARE(int(game.PickUndealtCard(100000)), 18);
+    QCOMPARE(int(game.pickUndealtCard(100000)), 18);
     QCOMPARE(random->calls, 1L);
 }
 
@@ -251,11 +262,11 @@ void TestGame::buildPlayable() {
     QFETCH(QString, playable);
     Table t;
     t.setUp(table.toUtf8().constData());
-    QCOMPARE(QString::fromStdString(PlayableText(t.game)), playable);
+    QCOMPARE(QString::fromStdString(playableText(t.game)), playable);
     // The row slots keep their whole cards; only the copies are narrowed.
     for (int k = 1; k <= LastRowSlot; ++k)
-        if (t.game.DrawRow[k].Card != 0)
-            QCOMPARE(t.game.DrawRow[k].Right - t.game.DrawRow[k].Left, CardWidth);
+        if (t.game.table().drawRow[k].card != 0)
+            QCOMPARE(t.game.table().drawRow[k].right - t.game.table().drawRow[k].left, CardWidth);
 }
 
 void TestGame::recomputeRowEnds_data() {
@@ -275,13 +286,16 @@ void TestGame::recomputeRowEnds() {
     QFETCH(int, first);
     QFETCH(int, last);
     NullTableView view;
-    Game game(view);
-    game.RowFirst = game.RowLast = 7; // stale ends
+    NullWindowServices services;
+    Game game(view, services);
+    changeTable(game, [&](TableState& t) { t.rowFirst = t.rowLast = 7; }); // stale ends
     for (int k = from; k <= to; ++k)
-        game.DrawRow[k] = RowSlotPlace(k, static_cast<CardNumber>(k));
-    game.RecomputeRowEnds();
-    QCOMPARE(int(game.RowFirst), first);
-    QCOMPARE(int(game.RowLast), last);
+        changeTable(game, [&](TableState& t) {
+            t.drawRow[k] = rowSlotPlace(k, static_cast<CardNumber>(k));
+        });
+    game.recomputeRowEnds();
+    QCOMPARE(int(game.table().rowFirst), first);
+    QCOMPARE(int(game.table().rowLast), last);
 }
 
 void TestGame::invariantCheckNamesTheBrokenInvariant_data() {
@@ -308,37 +322,37 @@ void TestGame::invariantCheckNamesTheBrokenInvariant() {
     Game& g = t.game;
     switch (breakage) {
     case 1:
-        g.Pyramid[0][3].Card = 40;
+        changeTable(g, [&](TableState& t) { t.pyramid[0][3].card = 40; });
         break;
     case 2:
-        g.DrawRow[32] = RowSlotPlace(32, 41);
+        changeTable(g, [&](TableState& t) { t.drawRow[32] = rowSlotPlace(32, 41); });
         break;
     case 3:
-        g.Pyramid[2][5].Card = 0;
-        ++g.RemovedCount;
+        changeTable(g, [&](TableState& t) { t.pyramid[2][5].card = 0; });
+        changeTable(g, [&](TableState& t) { ++t.removedCount; });
         break;
     case 4:
         for (int row = 2; row <= 5; ++row)
             for (int column = 1; column <= 11; ++column)
-                g.Pyramid[column][row].Card = 0;
+                changeTable(g, [&](TableState& t) { t.pyramid[column][row].card = 0; });
         break;
     case 5:
-        g.DrawRow[3] = EmptyPlace;
+        changeTable(g, [&](TableState& t) { t.drawRow[3] = EmptyPlace; });
         break;
     case 6:
-        g.DrawnCount = 3;
+        changeTable(g, [&](TableState& t) { t.drawnCount = 3; });
         break;
     case 7:
-        g.SelCount = 3;
+        changeTable(g, [&](TableState& t) { t.selectionCount = 3; });
         break;
     case 8:
-        ++g.RemovedCount;
+        changeTable(g, [&](TableState& t) { ++t.removedCount; });
         break;
     case 9:
-        g.DrawRow[3].Card = g.Pyramid[6][1].Card;
+        changeTable(g, [&](TableState& t) { t.drawRow[3].card = g.table().pyramid[6][1].card; });
         break;
     case 10:
-        g.Dealt[g.Pyramid[1][6].Card] = 0;
+        changeTable(g, [&](TableState& t) { t.dealt[g.table().pyramid[1][6].card] = 0; });
         break;
     }
     const std::string result = t.sound();
@@ -347,14 +361,14 @@ void TestGame::invariantCheckNamesTheBrokenInvariant() {
 
 void TestGame::textFormRoundTrips() {
     Table t(42);
-    t.game.Donne();
+    t.game.deal();
     for (int i = 0; i < 5; ++i)
-        t.game.B_backClick();
+        t.game.drawFromStock();
     const std::string text = t.text();
     Table copy;
     copy.setUp(text.c_str());
     QCOMPARE(copy.text(), text);
-    QCOMPARE(PlayableText(copy.game), PlayableText(t.game));
+    QCOMPARE(playableText(copy.game), playableText(t.game));
 }
 
 // ---- Deal ---------------------------------------------------------------------
@@ -362,29 +376,30 @@ void TestGame::textFormRoundTrips() {
 void TestGame::dealResetsTheGameAndPaintsInOrder() {
     Table t;
     // A game under way: a draw, a selection, a removal to undo, the clock running.
-    t.game.Donne();
-    t.game.B_backClick();
+    t.game.deal();
+    t.game.drawFromStock();
     t.pressSlot(1);
-    t.game.Seconds = 77;
-    t.game.PendingCard = 0;
+    t.game.setSeconds(77);
+    changeTable(t.game, [&](TableState& s) { s.pendingCard = 0; });
     QVERIFY(t.view.clockRunning);
     t.view.clear();
 
-    t.game.Donne();
+    t.game.deal();
     const Game& g = t.game;
     QCOMPARE(t.sound(), std::string());
-    QCOMPARE(int(g.SelCount), 0);
-    QCOMPARE(int(g.RowFirst) + g.RowLast + g.DrawnCount + g.RemovedCount + g.PendingCard, 0);
-    QCOMPARE(int(g.Seconds), 0);
-    QVERIFY(!g.ClockOn);
+    QCOMPARE(int(g.table().selectionCount), 0);
+    QCOMPARE(int(g.table().rowFirst) + g.table().rowLast + g.table().drawnCount +
+                 g.table().removedCount + g.table().pendingCard,
+             0);
+    QCOMPARE(int(g.seconds()), 0);
     QVERIFY(!t.view.clockRunning);
-    QCOMPARE(g.Undo1, EmptyPlace);
-    QCOMPARE(g.Undo2, EmptyPlace);
-    QCOMPARE(g.StockCount(), 31);
+    QCOMPARE(g.table().undoFirst, EmptyPlace);
+    QCOMPARE(g.table().undoSecond, EmptyPlace);
+    QCOMPARE(g.stockCount(), 31);
     for (int a = 1; a <= 6; ++a)
-        QCOMPARE(g.Playable[a], g.Pyramid[2 * a - 1][6]);
-    for (int e = 7; e <= 9; ++e)
-        QCOMPARE(g.Playable[e], EmptyPlace);
+        QCOMPARE(g.table().playable[a - 1], g.table().pyramid[2 * a - 1][6]);
+    for (int e = 6; e < PlayableEntries; ++e)
+        QCOMPARE(g.table().playable[e], EmptyPlace);
 
     const std::vector<std::string> fixed = {"ClearClock", "ClearRowArea", "ClearDiscardPile",
                                             "ShowStockCount '31 cartes'", "DrawStockPile"};
@@ -393,50 +408,49 @@ void TestGame::dealResetsTheGameAndPaintsInOrder() {
     std::size_t step = 5;
     for (int row = 1; row <= 6; ++row)
         for (int a = 1; a <= row; ++a) {
-            const CardPlace& cell = g.Pyramid[2 * a - row + 5][row];
-            QCOMPARE(int(cell.Left), 80 * a - 40 * row + 220);
-            QCOMPARE(int(cell.Top), 50 * row - 45);
-            QCOMPARE(int(cell.Slot), 0);
-            const std::string expected = "drawcarte " + std::to_string(cell.Left) + " " +
-                                         std::to_string(cell.Top) + " " +
-                                         (row == 6 ? CardName(cell.Card) : "back");
+            const CardPlace& cell = g.table().pyramid[2 * a - row + 5][row];
+            QCOMPARE(int(cell.left), 80 * a - 40 * row + 220);
+            QCOMPARE(int(cell.top), 50 * row - 45);
+            QCOMPARE(int(cell.slot), 0);
+            const std::string expected = "drawCard " + std::to_string(cell.left) + " " +
+                                         std::to_string(cell.top) + " " +
+                                         (row == 6 ? cardName(cell.card) : "back");
             QCOMPARE(t.view.steps[step++], expected);
         }
 }
 
 void TestGame::dealIsReproducibleFromASeed() {
     Table a(5), b(5), c(6);
-    a.game.Donne();
-    b.game.Donne();
-    c.game.Donne();
+    a.game.deal();
+    b.game.deal();
+    c.game.deal();
     QCOMPARE(a.text(), b.text());
     QVERIFY(a.text() != c.text());
     // A second deal is a different game.
     const std::string first = a.text();
-    a.game.Donne();
+    a.game.deal();
     QVERIFY(a.text() != first);
 }
 
 void TestGame::repaintAfterDealRedrawsTheSameCards() {
     Table t;
-    t.game.Donne();
+    t.game.deal();
     std::vector<std::string> dealt(t.view.steps.begin() + 5, t.view.steps.end());
     t.view.clear();
-    t.game.RepaintTable();
+    t.game.repaintTable();
     dealt.push_back("ClearRowArea");
     QCOMPARE(t.view.steps, dealt);
 }
 
 void TestGame::dealLeavesHoverFlagsAndToolbarAlone() {
     Table t;
-    t.game.ImageMouseMove(40, 30);  // onto the new-deal icon
-    t.game.ImageMouseMove(120, 30); // onto the undo icon
-    t.game.HoverQuit = true;
+    t.game.hover(40, 30);  // onto the new-deal icon
+    t.game.hover(120, 30); // onto the undo icon
     t.view.clear();
-    t.game.Donne();
-    QVERIFY(!t.game.HoverDeal);
-    QVERIFY(t.game.HoverUndo);
-    QVERIFY(t.game.HoverQuit);
+    t.game.deal();
+    QVERIFY(!t.game.isHighlighted(DealIcon));
+    QVERIFY(t.game.isHighlighted(UndoIcon));
+    QVERIFY(!t.game.isHighlighted(QuitIcon));
     QCOMPARE(t.view.count("DrawIcon"), 0);
     QCOMPARE(t.view.count("FillGreen"), 0);
 }
@@ -445,41 +459,41 @@ void TestGame::dealLeavesHoverFlagsAndToolbarAlone() {
 
 void TestGame::firstAndSecondDraw() {
     Table t;
-    t.game.Donne();
+    t.game.deal();
     t.view.clear();
     t.pressStock();
     const Game& g = t.game;
-    QCOMPARE(int(g.RowFirst), 1);
-    QCOMPARE(int(g.RowLast), 1);
-    QCOMPARE(int(g.DrawnCount), 1);
-    QCOMPARE(g.StockCount(), 30);
-    const CardNumber first = g.DrawRow[1].Card;
-    QCOMPARE(g.DrawRow[1], RowSlotPlace(1, first));
-    QCOMPARE(g.Playable[7], g.DrawRow[1]);
+    QCOMPARE(int(g.table().rowFirst), 1);
+    QCOMPARE(int(g.table().rowLast), 1);
+    QCOMPARE(int(g.table().drawnCount), 1);
+    QCOMPARE(g.stockCount(), 30);
+    const CardNumber first = g.table().drawRow[1].card;
+    QCOMPARE(g.table().drawRow[1], rowSlotPlace(1, first));
+    QCOMPARE(g.table().playable[6], g.table().drawRow[1]);
     QCOMPARE(t.view.count("ShowStockCount '30 cartes  '"), 1);
-    QCOMPARE(t.view.count("drawcarte 96 347 " + CardName(first)), 1);
+    QCOMPARE(t.view.count("drawCard 96 347 " + cardName(first)), 1);
     QCOMPARE(t.view.count("EraseStockPile"), 0);
-    QCOMPARE(g.Undo1.Column + g.Undo1.Slot, 0);
+    QCOMPARE(g.table().undoFirst.column + g.table().undoFirst.slot, 0);
 
     t.pressStock();
-    QCOMPARE(int(g.DrawRow[2].Left), 112);
-    QCOMPARE(int(g.Playable[7].Left), 96);
-    QCOMPARE(int(g.Playable[7].Right), 112);
-    QCOMPARE(g.Playable[9], g.DrawRow[2]);
-    QCOMPARE(g.Playable[8], EmptyPlace);
+    QCOMPARE(int(g.table().drawRow[2].left), 112);
+    QCOMPARE(int(g.table().playable[6].left), 96);
+    QCOMPARE(int(g.table().playable[6].right), 112);
+    QCOMPARE(g.table().playable[8], g.table().drawRow[2]);
+    QCOMPARE(g.table().playable[7], EmptyPlace);
     QCOMPARE(t.sound(), std::string());
 }
 
 void TestGame::thirtyFirstDrawEmptiesTheStock() {
     Table t;
-    t.game.Donne();
+    t.game.deal();
     for (int i = 0; i < 30; ++i)
         t.pressStock();
     t.view.clear();
     t.pressStock();
-    QCOMPARE(int(t.game.DrawnCount), 31);
-    QCOMPARE(int(t.game.RowLast), 31);
-    QCOMPARE(t.game.StockCount(), 0);
+    QCOMPARE(int(t.game.table().drawnCount), 31);
+    QCOMPARE(int(t.game.table().rowLast), 31);
+    QCOMPARE(t.game.stockCount(), 0);
     QCOMPARE(t.view.count("EraseStockPile"), 1);
     QCOMPARE(t.view.steps.back(), std::string("ShowStockCount '0 cartes  '"));
     QCOMPARE(t.sound(), std::string());
@@ -489,7 +503,7 @@ void TestGame::thirtyFirstDrawEmptiesTheStock() {
     t.pressStock();
     QCOMPARE(t.text(), before);
     QCOMPARE(t.view.count("ShowStockCount"), 0);
-    QCOMPARE(t.view.count("drawcarte 576 347"), 1); // only the repaint
+    QCOMPARE(t.view.count("drawCard 576 347"), 1); // only the repaint
 }
 
 void TestGame::drawGoesAfterTheRowsLastCard_data() {
@@ -508,9 +522,9 @@ void TestGame::drawGoesAfterTheRowsLastCard() {
     Table t;
     t.setUp(table.toUtf8().constData());
     t.pressStock();
-    QVERIFY(t.game.DrawRow[slot].Card != 0);
-    QCOMPARE(int(t.game.RowLast), slot);
-    QCOMPARE(int(t.game.RowFirst), first);
+    QVERIFY(t.game.table().drawRow[slot].card != 0);
+    QCOMPARE(int(t.game.table().rowLast), slot);
+    QCOMPARE(int(t.game.table().rowFirst), first);
     QCOMPARE(t.sound(), std::string());
 }
 
@@ -518,35 +532,35 @@ void TestGame::drawDropsTheSelectionEvenWhenRefused() {
     Table t;
     t.setUp((std::string(FullPyramid) + "removed: 9S TS JS").c_str());
     t.pressCell(1, 6);
-    QCOMPARE(int(t.game.SelCount), 1);
+    QCOMPARE(int(t.game.table().selectionCount), 1);
     t.pressStock();
-    QCOMPARE(int(t.game.SelCount), 0);
-    QCOMPARE(int(t.game.RowLast), 1);
+    QCOMPARE(int(t.game.table().selectionCount), 0);
+    QCOMPARE(int(t.game.table().rowLast), 1);
 
     // The stock used up: the draw is refused, the selection dropped all the same.
     Table full;
     full.setUp((std::string(FullPyramid) + "stock: none").c_str());
     full.pressCell(1, 6);
-    QCOMPARE(int(full.game.SelCount), 1);
+    QCOMPARE(int(full.game.table().selectionCount), 1);
     full.view.clear();
     full.pressStock();
-    QCOMPARE(int(full.game.SelCount), 0);
-    QCOMPARE(int(full.game.RowLast), 0);
+    QCOMPARE(int(full.game.table().selectionCount), 0);
+    QCOMPARE(int(full.game.table().rowLast), 0);
     QCOMPARE(full.view.count("ClearRowArea"), 1); // the repaint that clears the highlight
 }
 
 void TestGame::drawAfterUndoneDrawReturnsThatCard() {
     Table t;
-    t.game.Donne();
+    t.game.deal();
     t.pressStock();
-    const CardNumber drawn = t.game.DrawRow[1].Card;
-    t.game.Annuler1Click();
-    QCOMPARE(int(t.game.PendingCard), int(drawn));
-    QCOMPARE(int(t.game.Dealt[drawn]), 0);
+    const CardNumber drawn = t.game.table().drawRow[1].card;
+    t.game.undo();
+    QCOMPARE(int(t.game.table().pendingCard), int(drawn));
+    QCOMPARE(int(t.game.table().dealt[drawn]), 0);
     QCOMPARE(t.sound(), std::string());
     t.pressStock();
-    QCOMPARE(int(t.game.DrawRow[1].Card), int(drawn));
-    QCOMPARE(int(t.game.PendingCard), 0);
+    QCOMPARE(int(t.game.table().drawRow[1].card), int(drawn));
+    QCOMPARE(int(t.game.table().pendingCard), 0);
 }
 
 // ---- Selecting and pairing ------------------------------------------------------
@@ -556,17 +570,17 @@ void TestGame::pairFromPyramidUncoversFaceDownThenFaceUp() {
     Table t;
     t.setUp("1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD 5C AH 2H\n"
             "6: 6H 4H 5H KH 7H 8H\nstock: rest");
-    const CardPlace sixOfHearts = t.game.Pyramid[1][6];
+    const CardPlace sixOfHearts = t.game.table().pyramid[1][6];
     t.pressCell(1, 6); // 6H
     QCOMPARE(t.view.count("HighlightPlace 60 255 120 335"), 1);
     t.view.clear();
     t.pressCell(9, 6); // 7H
-    QCOMPARE(int(t.game.RemovedCount), 2);
-    QCOMPARE(t.game.Undo1, sixOfHearts);
-    QCOMPARE(int(t.game.Undo2.Card), int(CardFromName("7H")));
+    QCOMPARE(int(t.game.table().removedCount), 2);
+    QCOMPARE(t.game.table().undoFirst, sixOfHearts);
+    QCOMPARE(int(t.game.table().undoSecond.card), int(cardFromName("7H")));
     QCOMPARE(t.view.count("MarkDiscard"), 2);
     QCOMPARE(t.view.count("ErasePlace 60 255 120 335"), 1);
-    QCOMPARE(t.view.count("drawcarte 100 205 back"), 1); // still covered by 4H
+    QCOMPARE(t.view.count("drawCard 100 205 back"), 1); // still covered by 4H
     QCOMPARE(t.sound(), std::string());
 
     // Once 4H, the other card over JD, leaves too, JD shows face up.
@@ -576,9 +590,9 @@ void TestGame::pairFromPyramidUncoversFaceDownThenFaceUp() {
     u.pressCell(3, 6);
     u.view.clear();
     u.pressSlot(1); // 4H + 9C
-    QCOMPARE(int(u.game.RemovedCount), 2 + 4);
-    QCOMPARE(u.view.count("drawcarte 100 205 JD"), 1); // face up now
-    QCOMPARE(u.view.count("drawcarte 100 205 back"), 0);
+    QCOMPARE(int(u.game.table().removedCount), 2 + 4);
+    QCOMPARE(u.view.count("drawCard 100 205 JD"), 1); // face up now
+    QCOMPARE(u.view.count("drawCard 100 205 back"), 0);
     QCOMPARE(u.sound(), std::string());
 }
 
@@ -631,10 +645,10 @@ void TestGame::rowRule() {
             t.pressCell(n, 6);
     };
     pressAt(first);
-    QCOMPARE(int(t.game.SelCount), 1);
+    QCOMPARE(int(t.game.table().selectionCount), 1);
     pressAt(second);
-    QCOMPARE(int(t.game.SelCount), 0);
-    QCOMPARE(int(t.game.RemovedCount), removed ? 5 : 3);
+    QCOMPARE(int(t.game.table().selectionCount), 0);
+    QCOMPARE(int(t.game.table().removedCount), removed ? 5 : 3);
     QCOMPARE(t.view.count("MarkDiscard"), removed ? 2 : 0);
     QCOMPARE(t.sound(), std::string());
 }
@@ -666,22 +680,23 @@ void TestGame::loneKing() {
                 .toUtf8()
                 .constData());
     const int n = press.mid(4).toInt();
-    const CardPlace king = press.startsWith("slot") ? t.game.DrawRow[n] : t.game.Pyramid[n][6];
+    const CardPlace king =
+        press.startsWith("slot") ? t.game.table().drawRow[n] : t.game.table().pyramid[n][6];
     press.startsWith("slot") ? t.pressSlot(n) : t.pressCell(n, 6);
     QCOMPARE(t.sound(), std::string());
     if (removed) {
-        QCOMPARE(int(t.game.RemovedCount), 4);
-        QCOMPARE(int(t.game.SelCount), 0);
-        QCOMPARE(t.game.Undo1.Card, king.Card);
-        QCOMPARE(t.game.Undo1, t.game.Undo2);
+        QCOMPARE(int(t.game.table().removedCount), 4);
+        QCOMPARE(int(t.game.table().selectionCount), 0);
+        QCOMPARE(t.game.table().undoFirst.card, king.card);
+        QCOMPARE(t.game.table().undoFirst, t.game.table().undoSecond);
         QCOMPARE(t.view.count("MarkDiscard"), 1);
     } else {
         // It could leave the row only with the last card, and pairs with nothing.
-        QCOMPARE(int(t.game.RemovedCount), 3);
-        QCOMPARE(int(t.game.SelCount), 1);
+        QCOMPARE(int(t.game.table().removedCount), 3);
+        QCOMPARE(int(t.game.table().selectionCount), 1);
         t.pressSlot(n);
-        QCOMPARE(int(t.game.SelCount), 0);
-        QCOMPARE(int(t.game.RemovedCount), 3);
+        QCOMPARE(int(t.game.table().selectionCount), 0);
+        QCOMPARE(int(t.game.table().removedCount), 3);
     }
 }
 
@@ -691,15 +706,15 @@ void TestGame::mismatchAndRepeatedPressDeselect() {
     t.pressCell(1, 6); // 3H
     t.view.clear();
     t.pressCell(3, 6); // 4H: 7, no pair
-    QCOMPARE(int(t.game.SelCount), 0);
-    QCOMPARE(int(t.game.RemovedCount), 0);
-    QCOMPARE(t.game.Undo1, EmptyPlace);
+    QCOMPARE(int(t.game.table().selectionCount), 0);
+    QCOMPARE(int(t.game.table().removedCount), 0);
+    QCOMPARE(t.game.table().undoFirst, EmptyPlace);
     QCOMPARE(t.view.count("ClearRowArea"), 1); // the repaint that drops both highlights
 
     t.pressCell(5, 6);
     t.pressCell(5, 6); // the same card twice never makes 13
-    QCOMPARE(int(t.game.SelCount), 0);
-    QCOMPARE(int(t.game.RemovedCount), 0);
+    QCOMPARE(int(t.game.table().selectionCount), 0);
+    QCOMPARE(int(t.game.table().removedCount), 0);
 }
 
 void TestGame::kingAsSecondCardCancelsBoth() {
@@ -708,18 +723,18 @@ void TestGame::kingAsSecondCardCancelsBoth() {
             "6: 3H 4H 9H KH 7H TH\nstock: rest");
     t.pressCell(1, 6);
     t.pressCell(7, 6);
-    QCOMPARE(int(t.game.SelCount), 0);
-    QCOMPARE(int(t.game.RemovedCount), 0);
-    QVERIFY(t.game.Pyramid[7][6].Card != 0);
+    QCOMPARE(int(t.game.table().selectionCount), 0);
+    QCOMPARE(int(t.game.table().removedCount), 0);
+    QVERIFY(t.game.table().pyramid[7][6].card != 0);
 }
 
 void TestGame::sharedColumnSelectsBothRowEntries() {
     // Row of two: the first card's strip ends at x = 112, where the last card begins.
     Table t;
     t.setUp((std::string(FullPyramid) + "row: 4S 9C\nremoved: 9S TS JS").c_str());
-    t.game.ImageMouseDown(112, 380);
-    QCOMPARE(int(t.game.RemovedCount), 5);
-    QCOMPARE(int(t.game.RowFirst), 0);
+    t.game.press(112, 380);
+    QCOMPARE(int(t.game.table().removedCount), 5);
+    QCOMPARE(int(t.game.table().rowFirst), 0);
     QCOMPARE(t.view.count("HighlightPlace"), 2);
     QCOMPARE(t.sound(), std::string());
 
@@ -727,15 +742,15 @@ void TestGame::sharedColumnSelectsBothRowEntries() {
     // 112; a press at 128 takes the second-to-last and the last card together.
     Table u;
     u.setUp((std::string(FullPyramid) + "row: 5S 4S 9C\nremoved: 9S TS JS").c_str());
-    u.game.ImageMouseDown(128, 380);
-    QCOMPARE(int(u.game.RemovedCount), 5);
-    QCOMPARE(int(u.game.RowLast), 1);
+    u.game.press(128, 380);
+    QCOMPARE(int(u.game.table().removedCount), 5);
+    QCOMPARE(int(u.game.table().rowLast), 1);
     // At 112 the first card and the second-to-last meet: the row rule refuses.
     Table v;
     v.setUp((std::string(FullPyramid) + "row: 9S 4S 9C\nremoved: TS JS QS").c_str());
-    v.game.ImageMouseDown(112, 380);
-    QCOMPARE(int(v.game.RemovedCount), 3);
-    QCOMPARE(int(v.game.SelCount), 0);
+    v.game.press(112, 380);
+    QCOMPARE(int(v.game.table().removedCount), 3);
+    QCOMPARE(int(v.game.table().selectionCount), 0);
 }
 
 void TestGame::sharedColumnWithOneSelectedKeepsTheFirstHit() {
@@ -746,34 +761,34 @@ void TestGame::sharedColumnWithOneSelectedKeepsTheFirstHit() {
     t.setUp((std::string(FullPyramid) + "row: 5S 8S 4S 9C\nremoved: 9S TS JS").c_str());
     t.pressCell(3, 6); // 4H
     t.view.clear();
-    t.game.ImageMouseDown(144, 380);
+    t.game.press(144, 380);
     QCOMPARE(t.view.count("HighlightPlace"), 1);
     QCOMPARE(t.view.count("HighlightPlace 128 347 144 427"), 1);
-    QCOMPARE(int(t.game.SelCount), 0);
-    QCOMPARE(int(t.game.RemovedCount), 3);
+    QCOMPARE(int(t.game.table().selectionCount), 0);
+    QCOMPARE(int(t.game.table().removedCount), 3);
     QCOMPARE(t.sound(), std::string());
 }
 
 void TestGame::pressesOutsideCardsAndHotSpots() {
     Table t;
     t.setUp((std::string(FullPyramid) + "stock: rest").c_str());
-    t.game.Playable[3] = EmptyPlace;
+    changeTable(t.game, [&](TableState& s) { s.playable[2] = EmptyPlace; });
     const std::string before = t.text();
-    t.game.ImageMouseDown(0, 0);
+    t.game.press(0, 0);
     QCOMPARE(t.text(), before);
     QVERIFY(t.view.steps.empty());
     QVERIFY(t.view.clockRunning); // every press switches the clock on
 
     // x = 90 lies in both the new-deal and the undo spot: a deal, then an undo
     // that finds nothing to take back.
-    t.game.ImageMouseDown(90, 30);
+    t.game.press(90, 30);
     QCOMPARE(t.view.count("ClearDiscardPile"), 1);
     QVERIFY(!t.view.clockRunning);
-    QCOMPARE(int(t.game.RemovedCount), 0);
+    QCOMPARE(int(t.game.table().removedCount), 0);
     QCOMPARE(t.sound(), std::string());
 
     // The quit spot asks the window to close, and the press goes on.
-    t.game.ImageMouseDown(600, 30);
+    t.game.press(600, 30);
     QCOMPARE(t.view.closeRequests, 1);
 }
 
@@ -781,27 +796,24 @@ void TestGame::winRanksOnceAndShowsTheTableAfterwards() {
     // One pair before the end: 6H and 7C in the row, everything else gone.
     Table t;
     t.setUp("row: 6H 7C\nstock: none");
-    t.game.Seconds = 321;
-    QCOMPARE(int(t.game.RemovedCount), 50);
+    t.game.setSeconds(321);
+    QCOMPARE(int(t.game.table().removedCount), 50);
     t.pressSlot(1);
     t.pressSlot(2);
-    QCOMPARE(int(t.game.RemovedCount), 52);
+    QCOMPARE(int(t.game.table().removedCount), 52);
     QCOMPARE(t.view.bestTimes.size(), std::size_t(1));
     QVERIFY(t.view.bestTimes[0].rankWin);
-    QVERIFY(t.view.bestTimes[0].justWonDuring);
     QCOMPARE(int(t.view.bestTimes[0].seconds), 321);
-    QVERIFY(!t.game.JustWon);
     QVERIFY(!t.view.clockRunning);
 
     // Another press on the won table shows the best times without ranking.
-    t.game.ImageMouseDown(300, 200);
+    t.game.press(300, 200);
     QCOMPARE(t.view.bestTimes.size(), std::size_t(2));
     QVERIFY(!t.view.bestTimes[1].rankWin);
-    QVERIFY(!t.view.bestTimes[1].justWonDuring);
 
     // Nor does winning the same deal again after an undo.
-    t.game.Annuler1Click();
-    QCOMPARE(int(t.game.RemovedCount), 50);
+    t.game.undo();
+    QCOMPARE(int(t.game.table().removedCount), 50);
     t.pressSlot(1);
     t.pressSlot(2);
     QCOMPARE(t.view.bestTimes.size(), std::size_t(3));
@@ -810,7 +822,7 @@ void TestGame::winRanksOnceAndShowsTheTableAfterwards() {
     // A new deal's win ranks again.
     Table next;
     next.setUp("1: KS\nstock: none");
-    next.game.Donne();
+    next.game.deal();
     next.setUp("1: KS\nstock: none");
     next.pressCell(6, 1);
     QCOMPARE(next.view.bestTimes.size(), std::size_t(1));
@@ -821,10 +833,10 @@ void TestGame::winRanksOnceAndShowsTheTableAfterwards() {
 
 void TestGame::undoRightAfterDealChangesNothing() {
     Table t;
-    t.game.Donne();
+    t.game.deal();
     const std::string before = t.text();
     t.view.clear();
-    t.game.Annuler1Click();
+    t.game.undo();
     QCOMPARE(t.text(), before);
     QCOMPARE(t.view.count("MarkDiscard"), 0);
     QCOMPARE(t.view.count("ShowStockCount"), 0);
@@ -835,22 +847,22 @@ void TestGame::undoRestoresPairAndKingOnce() {
     t.setUp("1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD KD AH 2H\n"
             "6: 3H 4H 9H KH 7H TH\nremoved: 9S TS JS\nrow: 4S 9C 4C");
     const std::string start = t.text();
-    const auto playable = PlayableText(t.game);
+    const auto playable = playableText(t.game);
     t.pressSlot(2);
     t.pressSlot(3); // 9C + 4C from the end of the row
-    QCOMPARE(int(t.game.RowLast), 1);
+    QCOMPARE(int(t.game.table().rowLast), 1);
     t.view.clear();
-    t.game.Annuler1Click();
+    t.game.undo();
     QCOMPARE(t.text(), start);
-    QCOMPARE(PlayableText(t.game), playable);
+    QCOMPARE(playableText(t.game), playable);
     QCOMPARE(t.view.count("ClearDiscardPile"), 0); // the discard pile keeps its backs
-    t.game.Annuler1Click();                        // a second undo changes nothing
+    t.game.undo();                                 // a second undo changes nothing
     QCOMPARE(t.text(), start);
 
     t.pressCell(7, 6); // KH alone
-    QCOMPARE(int(t.game.RemovedCount), 4);
-    t.game.Annuler1Click();
-    t.game.Annuler1Click();
+    QCOMPARE(int(t.game.table().removedCount), 4);
+    t.game.undo();
+    t.game.undo();
     QCOMPARE(t.text(), start);
     QCOMPARE(t.sound(), std::string());
 }
@@ -862,48 +874,48 @@ void TestGame::undoWithSelection() {
             "6: 3H 4H 9H KH 7H TH\nremoved: 9S TS JS\nrow: 4S 9C 4C");
     t.pressCell(7, 6);
     t.pressCell(1, 6);
-    QCOMPARE(int(t.game.SelCount), 1);
+    QCOMPARE(int(t.game.table().selectionCount), 1);
     t.view.clear();
-    t.game.Annuler1Click();
-    QCOMPARE(int(t.game.SelCount), 0);
-    QCOMPARE(int(t.game.RemovedCount), 4);
+    t.game.undo();
+    QCOMPARE(int(t.game.table().selectionCount), 0);
+    QCOMPARE(int(t.game.table().removedCount), 4);
     QCOMPARE(t.view.count("ClearRowArea"), 1);
 
     // After a draw, the selected last card itself goes back to the stock.
     t.pressStock();
-    const CardNumber drawn = t.game.DrawRow[t.game.RowLast].Card;
-    t.pressSlot(t.game.RowLast);
-    if (IsKing(drawn))
+    const CardNumber drawn = t.game.table().drawRow[t.game.table().rowLast].card;
+    t.pressSlot(t.game.table().rowLast);
+    if (isKing(drawn))
         QSKIP("the drawn card is a King and left at once");
-    QCOMPARE(int(t.game.SelCount), 1);
-    t.game.Annuler1Click();
-    QCOMPARE(int(t.game.SelCount), 0);
-    QCOMPARE(int(t.game.Dealt[drawn]), 0);
-    QCOMPARE(int(t.game.PendingCard), int(drawn));
+    QCOMPARE(int(t.game.table().selectionCount), 1);
+    t.game.undo();
+    QCOMPARE(int(t.game.table().selectionCount), 0);
+    QCOMPARE(int(t.game.table().dealt[drawn]), 0);
+    QCOMPARE(int(t.game.table().pendingCard), int(drawn));
     QCOMPARE(t.sound(), std::string());
 }
 
 void TestGame::threeDrawsThenThreeUndos() {
     Table t;
-    t.game.Donne();
+    t.game.deal();
     t.view.clear();
     std::vector<CardNumber> drawn;
     for (int i = 0; i < 3; ++i) {
         t.pressStock();
-        drawn.push_back(t.game.DrawRow[t.game.RowLast].Card);
+        drawn.push_back(t.game.table().drawRow[t.game.table().rowLast].card);
     }
     t.view.clear();
     for (int i = 0; i < 3; ++i) {
-        t.game.Annuler1Click();
+        t.game.undo();
         QCOMPARE(t.view.count("ShowStockCount '" + std::to_string(29 + i) + " cartes  '"), 1);
-        QCOMPARE(int(t.game.Dealt[drawn[2 - i]]), 0);
+        QCOMPARE(int(t.game.table().dealt[drawn[2 - i]]), 0);
         QCOMPARE(t.view.count("MarkDiscard"), i + 1);
         QCOMPARE(t.sound(), std::string());
     }
-    QCOMPARE(int(t.game.RowFirst), 0);
-    QCOMPARE(int(t.game.DrawnCount), 0);
+    QCOMPARE(int(t.game.table().rowFirst), 0);
+    QCOMPARE(int(t.game.table().drawnCount), 0);
     t.pressStock();
-    QCOMPARE(t.game.DrawRow[1].Card, drawn[0]);
+    QCOMPARE(t.game.table().drawRow[1].card, drawn[0]);
 }
 
 void TestGame::restoredRowCardGetsItsWholeWidthBack() {
@@ -911,23 +923,23 @@ void TestGame::restoredRowCardGetsItsWholeWidthBack() {
     t.setUp((std::string(FullPyramid) + "row: 9C 5S 6S\nremoved: 9S TS JS").c_str());
     t.pressSlot(1);    // 9C through its strip
     t.pressCell(3, 6); // with 4H
-    QCOMPARE(int(t.game.RowFirst), 2);
-    t.game.Annuler1Click();
-    QCOMPARE(t.game.DrawRow[1], RowSlotPlace(1, CardFromName("9C")));
+    QCOMPARE(int(t.game.table().rowFirst), 2);
+    t.game.undo();
+    QCOMPARE(t.game.table().drawRow[1], rowSlotPlace(1, cardFromName("9C")));
     // Once the rest of the row is gone it is the only card, pressable whole.
-    t.game.DrawRow[2] = t.game.DrawRow[3] = EmptyPlace;
-    t.game.RecomputeRowEnds();
-    t.game.BuildPlayable();
-    QCOMPARE(int(t.game.Playable[7].Right), 96 + CardWidth);
+    changeTable(t.game, [&](TableState& s) { s.drawRow[2] = s.drawRow[3] = EmptyPlace; });
+    t.game.recomputeRowEnds();
+    t.game.buildPlayable();
+    QCOMPARE(int(t.game.table().playable[6].right), 96 + CardWidth);
 }
 
 void TestGame::undoDrawWithEmptyRowTakesNothingBack() {
     // Three cards drawn and paired away since: the row is empty but counts 3 draws.
     Table t;
     t.setUp((std::string(FullPyramid) + "removed: 9S TS JS").c_str());
-    QCOMPARE(int(t.game.DrawnCount), 3);
+    QCOMPARE(int(t.game.table().drawnCount), 3);
     const std::string before = t.text();
-    t.game.Annuler1Click();
+    t.game.undo();
     QCOMPARE(t.text(), before);
     QCOMPARE(t.view.count("MarkDiscard"), 0);
     QCOMPARE(t.view.count("ShowStockCount"), 0);
@@ -935,16 +947,16 @@ void TestGame::undoDrawWithEmptyRowTakesNothingBack() {
 
 void TestGame::undoAfterLastDrawShowsTheStockPileAgain() {
     Table t;
-    t.game.Donne();
+    t.game.deal();
     for (int i = 0; i < 31; ++i)
         t.pressStock();
     t.view.clear();
-    t.game.Annuler1Click();
-    QCOMPARE(t.game.StockCount(), 1);
+    t.game.undo();
+    QCOMPARE(t.game.stockCount(), 1);
     QCOMPARE(t.view.count("DrawStockPile"), 1);
     QCOMPARE(t.view.count("ShowStockCount '1 cartes  '"), 1);
     t.view.clear();
-    t.game.Annuler1Click(); // the stock was not empty: nothing to redraw
+    t.game.undo(); // the stock was not empty: nothing to redraw
     QCOMPARE(t.view.count("DrawStockPile"), 0);
 }
 
@@ -952,9 +964,9 @@ void TestGame::undoOfTheWinningRemoval() {
     Table t;
     t.setUp("1: KS\nstock: none");
     t.pressCell(6, 1);
-    QCOMPARE(int(t.game.RemovedCount), 52);
-    t.game.Annuler1Click();
-    QCOMPARE(int(t.game.RemovedCount), 51);
+    QCOMPARE(int(t.game.table().removedCount), 52);
+    t.game.undo();
+    QCOMPARE(int(t.game.table().removedCount), 51);
     QVERIFY(!t.view.clockRunning); // from the menu the clock stays off
     QCOMPARE(t.sound(), std::string());
 }
@@ -962,16 +974,16 @@ void TestGame::undoOfTheWinningRemoval() {
 void TestGame::removeCard() {
     Table t;
     t.setUp((std::string(FullPyramid) + "row: 9C 5S\nremoved: 9S TS JS").c_str());
-    const CardPlace cell = t.game.Pyramid[3][6];
-    t.game.RemoveCard(cell);
+    const CardPlace cell = t.game.table().pyramid[3][6];
+    t.game.removeCard(cell);
     CardPlace emptied = cell;
-    emptied.Card = 0;
-    QCOMPARE(t.game.Pyramid[3][6], emptied);
-    t.game.RemoveCard(t.game.DrawRow[2]);
-    QCOMPARE(t.game.DrawRow[2], EmptyPlace);
-    QCOMPARE(int(t.game.RowLast), 2); // the caller recomputes the ends
+    emptied.card = 0;
+    QCOMPARE(t.game.table().pyramid[3][6], emptied);
+    t.game.removeCard(t.game.table().drawRow[2]);
+    QCOMPARE(t.game.table().drawRow[2], EmptyPlace);
+    QCOMPARE(int(t.game.table().rowLast), 2); // the caller recomputes the ends
     t.view.clear();
-    t.game.RemoveCard(EmptyPlace);
+    t.game.removeCard(EmptyPlace);
     QCOMPARE(t.view.steps.size(), std::size_t(1));
     QCOMPARE(t.view.count("MarkDiscard"), 1);
 }
@@ -1014,7 +1026,7 @@ void TestGame::hover() {
     QFETCH(QStringList, steps);
     Table t;
     for (const QPoint& p : moves)
-        t.game.ImageMouseMove(p.x(), p.y());
+        t.game.hover(p.x(), p.y());
     QStringList recorded;
     for (const auto& s : t.view.steps)
         recorded << QString::fromStdString(s);
@@ -1023,38 +1035,38 @@ void TestGame::hover() {
 
 void TestGame::clockTicksAndStopsAtItsLargestValue() {
     Table t;
-    t.game.Timer1Timer();
+    t.game.tick();
     QCOMPARE(t.view.steps, (std::vector<std::string>{"ClearClock", "ShowClock 1"}));
     // At 65535 (1092 : 15) the clock stays: a wrap to 0 would let an old game
     // enter the best times as a record.
-    t.game.Seconds = 65534;
+    t.game.setSeconds(65534);
     t.view.clear();
-    t.game.Timer1Timer();
-    t.game.Timer1Timer();
-    QCOMPARE(int(t.game.Seconds), 65535);
+    t.game.tick();
+    t.game.tick();
+    QCOMPARE(int(t.game.seconds()), 65535);
     QCOMPARE(t.view.steps, (std::vector<std::string>{"ClearClock", "ShowClock 65535", "ClearClock",
                                                      "ShowClock 65535"}));
 }
 
 void TestGame::clockSwitching() {
     Table t;
-    t.game.Donne();
+    t.game.deal();
     QVERIFY(!t.view.clockRunning);
-    t.game.ImageMouseDown(300, 300);
+    t.game.press(300, 300);
     QVERIFY(t.view.clockRunning);
-    t.game.Seconds = 12;
-    t.game.MeilleursTemps1Click();
+    t.game.setSeconds(12);
+    t.game.showBestTimes();
     QVERIFY(!t.view.clockRunning);
     QCOMPARE(t.view.bestTimes.size(), std::size_t(1));
     QVERIFY(!t.view.bestTimes[0].rankWin);
-    t.game.ImageMouseDown(300, 300);
+    t.game.press(300, 300);
     QVERIFY(t.view.clockRunning);
-    QCOMPARE(int(t.game.Seconds), 12); // goes on from where it was
-    t.game.Annuler1Click();            // undo leaves the clock alone
+    QCOMPARE(int(t.game.seconds()), 12); // goes on from where it was
+    t.game.undo();                       // undo leaves the clock alone
     QVERIFY(t.view.clockRunning);
-    t.game.Donne();
+    t.game.deal();
     QVERIFY(!t.view.clockRunning);
-    QCOMPARE(int(t.game.Seconds), 0);
+    QCOMPARE(int(t.game.seconds()), 0);
 }
 
 QTEST_APPLESS_MAIN(TestGame)

@@ -5,15 +5,15 @@
 #include <QTest>
 #include <random>
 
-#include "game.h"
+#include "game/game.h"
 
 namespace {
 
 // Counts wins and keeps the painting out of the way.
-class PlayView : public NullTableView {
+class PlayView : public NullTableView, public NullWindowServices {
   public:
     int wins = 0;
-    void ShowBestTimes(bool rankWin, std::uint16_t) override { wins += rankWin; }
+    void showBestTimes(bool rankWin, std::uint16_t) override { wins += rankWin; }
 };
 
 struct Player {
@@ -25,33 +25,33 @@ struct Player {
 
     void press(int x, int y, const char* why) {
         log.push_back(std::string(why) + " (" + std::to_string(x) + ", " + std::to_string(y) + ")");
-        game.ImageMouseDown(x, y);
+        game.press(x, y);
     }
 
     // Presses inside one of the playable entries, anywhere in its rectangle.
     bool pressPlayable(const char* why) {
         std::vector<int> present;
-        for (int e = 1; e <= 9; ++e)
-            if (game.Playable[e].Card != 0)
+        for (int e = 0; e < PlayableEntries; ++e)
+            if (game.table().playable[e].card != 0)
                 present.push_back(e);
         if (present.empty())
             return false;
-        const CardPlace& p = game.Playable[present[below(int(present.size()))]];
-        press(p.Left + below(p.Right - p.Left + 1), p.Top + below(p.Bottom - p.Top + 1), why);
+        const CardPlace& p = game.table().playable[present[below(int(present.size()))]];
+        press(p.left + below(p.right - p.left + 1), p.top + below(p.bottom - p.top + 1), why);
         return true;
     }
 
     // Presses two playable entries that make 13, or a lone King, when there are.
     void playAPair() {
-        for (int a = 1; a <= 9; ++a)
-            for (int b = a; b <= 9; ++b) {
-                const CardPlace &p = game.Playable[a], &q = game.Playable[b];
-                if (p.Card == 0 || q.Card == 0)
+        for (int a = 0; a < PlayableEntries; ++a)
+            for (int b = a; b < PlayableEntries; ++b) {
+                const CardPlace &p = game.table().playable[a], &q = game.table().playable[b];
+                if (p.card == 0 || q.card == 0)
                     continue;
-                if (a == b ? IsKing(p.Card) : Pairs(p.Card, q.Card)) {
-                    press(p.Left + 1, p.Top + 40, "pair, first");
+                if (a == b ? isKing(p.card) : pairs(p.card, q.card)) {
+                    press(p.left + 1, p.top + 40, "pair, first");
                     if (a != b)
-                        press(q.Left + 1, q.Top + 40, "pair, second");
+                        press(q.left + 1, q.top + 40, "pair, second");
                     return;
                 }
             }
@@ -70,8 +70,8 @@ struct Player {
             break;
         case 4: {
             // Where the strips of two row entries meet.
-            if (game.RowLast > game.RowFirst)
-                press(game.Playable[9].Left, 347 + below(81), "shared column");
+            if (game.table().rowLast > game.table().rowFirst)
+                press(game.table().playable[8].left, 347 + below(81), "shared column");
             else
                 pressPlayable("playable");
             break;
@@ -82,7 +82,7 @@ struct Player {
             break;
         case 7:
             log.push_back("undo from the menu");
-            game.Annuler1Click();
+            game.undo();
             break;
         case 8:
             press(91 + below(85), 5 + below(61), "undo icon");
@@ -119,18 +119,18 @@ void TestRandomPlay::tableStaysSound_data() {
 void TestRandomPlay::tableStaysSound() {
     QFETCH(std::uint32_t, seed);
     PlayView view;
-    Game game(view, std::make_unique<ClockSeededRandom>(seed));
+    Game game(view, view, std::make_unique<ClockSeededRandom>(seed));
     Player player{game, std::mt19937(seed), {}};
-    game.Donne();
+    game.deal();
     const int actions = 6000;
     for (int i = 0; i < actions; ++i) {
         player.act();
         // A won game or a long one is dealt again, so many deals are played.
-        if (game.RemovedCount >= DeckSize || player.below(400) == 0) {
+        if (game.table().removedCount >= DeckSize || player.below(400) == 0) {
             player.log.push_back("deal");
-            game.Donne();
+            game.deal();
         }
-        const std::string broken = game.CheckInvariants();
+        const std::string broken = game.checkInvariants();
         if (!broken.empty()) {
             std::string history;
             const std::size_t from = player.log.size() > 40 ? player.log.size() - 40 : 0;
@@ -141,7 +141,7 @@ void TestRandomPlay::tableStaysSound() {
                                  .arg(i)
                                  .arg(QString::fromStdString(broken))
                                  .arg(QString::fromStdString(history))
-                                 .arg(QString::fromStdString(game.TableText()))));
+                                 .arg(QString::fromStdString(game.tableText()))));
         }
     }
     qInfo("seed %u: %d wins", seed, view.wins);

@@ -5,9 +5,10 @@
 #include <QTest>
 #include <map>
 
-#include "besttable.h"
-#include "game.h"
-#include "tablepainter.h"
+#include "game/clock.h"
+#include "game/game.h"
+#include "paint/tablefont.h"
+#include "paint/tablepainter.h"
 
 namespace {
 
@@ -41,25 +42,25 @@ const std::map<QString, QPoint> PipAt = {
 };
 
 // The face of card c as it must look, put together from the sheets by hand.
-QImage ExpectedFace(const TablePainter& p, int c) {
+QImage expectedFace(const TablePainter& p, int c) {
     const int suit = (c - 1) / 13 + 1, rank = (c - 1) % 13 + 1;
-    QImage face = p.B_vierge.copy();
+    QImage face = p.blankFace.copy();
     QPainter painter(&face);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QImage pip = p.B_fam.copy(13 * (suit - 1), 0, 13, 13);
+    const QImage pip = p.suitSymbols.copy(13 * (suit - 1), 0, 13, 13);
     if (rank >= 2 && rank <= 10)
         for (const QString& name : PipsOfRank.at(rank))
             painter.drawImage(PipAt.at(name), pip);
     else {
         const int pictureRow = rank == 1 ? 3 : rank - 11;
-        painter.drawImage(2, 29, p.B_habit.copy(60 * suit - 58, 50 * pictureRow, 56, 50));
+        painter.drawImage(2, 29, p.pictures.copy(60 * suit - 58, 50 * pictureRow, 56, 50));
     }
-    painter.drawImage(2, 2, p.B_nom.copy(16 * (rank - 1), suit <= 2 ? 0 : 16, 15, 15));
+    painter.drawImage(2, 2, p.rankGlyphs.copy(16 * (rank - 1), suit <= 2 ? 0 : 16, 15, 15));
     painter.drawImage(3, 18, pip);
     return face;
 }
 
-bool SameOutside(const QImage& a, const QImage& b, const QRect& inside) {
+bool sameOutside(const QImage& a, const QImage& b, const QRect& inside) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (!inside.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
@@ -67,7 +68,7 @@ bool SameOutside(const QImage& a, const QImage& b, const QRect& inside) {
     return true;
 }
 
-bool AllGreen(const QImage& image, const QRect& r) {
+bool allGreen(const QImage& image, const QRect& r) {
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             if (image.pixel(x, y) != TableGreen)
@@ -75,20 +76,21 @@ bool AllGreen(const QImage& image, const QRect& r) {
     return true;
 }
 
-bool HasInk(const QImage& image, const QRect& r) {
-    return !AllGreen(image, r);
+bool hasInk(const QImage& image, const QRect& r) {
+    return !allGreen(image, r);
 }
 
 // A dealt table on its own painter, from a fixed seed.
 struct DealtTable {
-    OffscreenTablePainter painter;
-    Game game{painter, std::make_unique<ClockSeededRandom>(11)};
+    TablePainter painter;
+    NullWindowServices services;
+    Game game{painter, services, std::make_unique<ClockSeededRandom>(11)};
     DealtTable() {
-        painter.FillTable();
-        game.DrawToolbar();
-        game.Donne();
+        painter.fillTable();
+        game.drawToolbar();
+        game.deal();
     }
-    const QImage& image() const { return painter.Image(); }
+    const QImage& image() const { return painter.image(); }
 };
 
 } // namespace
@@ -113,23 +115,24 @@ class TestPaint : public QObject {
     void clockLeavesNoTraceAndKeepsOffThePyramid_data();
     void clockLeavesNoTraceAndKeepsOffThePyramid();
     void iconsCoverTheirWholeCell();
+    void changedRegionIsWhatTheStepsTouched();
 };
 
 void TestPaint::composesEveryFace_data() {
     QTest::addColumn<int>("card");
     for (int c = 1; c <= 52; ++c)
-        QTest::newRow(qPrintable(QString::fromStdString(CardName(c)))) << c;
+        QTest::newRow(qPrintable(QString::fromStdString(cardName(c)))) << c;
 }
 
 void TestPaint::composesEveryFace() {
     QFETCH(int, card);
-    OffscreenTablePainter p;
-    const QImage before = p.Image().copy();
-    p.drawcarte(100, 200, static_cast<CardNumber>(card));
+    TablePainter p;
+    const QImage before = p.image().copy();
+    p.drawCard(100, 200, static_cast<CardNumber>(card));
     const QRect cardRect(100, 200, 60, 80);
-    const QImage drawn = p.Image().copy(cardRect);
-    QCOMPARE(drawn, ExpectedFace(p, card));
-    QVERIFY(SameOutside(p.Image(), before, cardRect));
+    const QImage drawn = p.image().copy(cardRect);
+    QCOMPARE(drawn, expectedFace(p, card));
+    QVERIFY(sameOutside(p.image(), before, cardRect));
     // Neither the glyph sheet's separators nor a picture cell's side margins show.
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 60; ++x)
@@ -137,31 +140,31 @@ void TestPaint::composesEveryFace() {
 }
 
 void TestPaint::cardZeroIsTheBack() {
-    OffscreenTablePainter p;
-    const QImage before = p.Image().copy();
-    p.drawcarte(7, 9, 0);
-    QCOMPARE(p.Image().copy(7, 9, 60, 80), p.B_back);
-    QVERIFY(SameOutside(p.Image(), before, QRect(7, 9, 60, 80)));
+    TablePainter p;
+    const QImage before = p.image().copy();
+    p.drawCard(7, 9, 0);
+    QCOMPARE(p.image().copy(7, 9, 60, 80), p.cardBack);
+    QVERIFY(sameOutside(p.image(), before, QRect(7, 9, 60, 80)));
     // No green inside the back, corners included.
     for (int y = 9; y < 89; ++y)
         for (int x = 7; x < 67; ++x)
-            QVERIFY(p.Image().pixel(x, y) != TableGreen);
+            QVERIFY(p.image().pixel(x, y) != TableGreen);
 }
 
 void TestPaint::faceOverAnInvertedFaceLeavesNoTrace() {
-    OffscreenTablePainter p;
-    p.drawcarte(60, 255, 25);
-    const QImage once = p.Image().copy();
-    CardPlace place = PyramidCell(1, 6, 25);
-    p.HighlightPlace(place);
-    p.drawcarte(60, 255, 25);
-    QCOMPARE(p.Image(), once);
+    TablePainter p;
+    p.drawCard(60, 255, 25);
+    const QImage once = p.image().copy();
+    CardPlace place = pyramidCell(1, 6, 25);
+    p.highlightPlace(place);
+    p.drawCard(60, 255, 25);
+    QCOMPARE(p.image(), once);
 }
 
 void TestPaint::lastRowSlotIsCutAtTheEdge() {
-    OffscreenTablePainter p;
-    p.drawcarte(SlotLeft(31), RowTop, 52);
-    QCOMPARE(p.Image().copy(576, 347, 57, 80), ExpectedFace(p, 52).copy(0, 0, 57, 80));
+    TablePainter p;
+    p.drawCard(slotLeft(31), RowTop, 52);
+    QCOMPARE(p.image().copy(576, 347, 57, 80), expectedFace(p, 52).copy(0, 0, 57, 80));
 }
 
 void TestPaint::dealtTable() {
@@ -170,58 +173,59 @@ void TestPaint::dealtTable() {
     for (int row = 1; row <= 5; ++row)
         for (int a = 1; a <= row; ++a) {
             // The top 50 rows of a face-down card show above the row below.
-            const CardPlace& cell = t.game.Pyramid[DealColumn(a, row)][row];
-            QCOMPARE(image.copy(cell.Left, cell.Top, 60, 50), t.painter.B_back.copy(0, 0, 60, 50));
+            const CardPlace& cell = t.game.table().pyramid[dealColumn(a, row)][row];
+            QCOMPARE(image.copy(cell.left, cell.top, 60, 50),
+                     t.painter.cardBack.copy(0, 0, 60, 50));
         }
     for (int a = 1; a <= 6; ++a) {
-        const CardPlace& cell = t.game.Pyramid[2 * a - 1][6];
-        QCOMPARE(image.copy(cell.Left, 255, 60, 80), ExpectedFace(t.painter, cell.Card));
+        const CardPlace& cell = t.game.table().pyramid[2 * a - 1][6];
+        QCOMPARE(image.copy(cell.left, 255, 60, 80), expectedFace(t.painter, cell.card));
     }
-    QCOMPARE(image.copy(10, 347, 60, 80), t.painter.B_back); // the stock pile
-    QCOMPARE(image.copy(8, 345, 60, 2), t.painter.B_back.copy(0, 0, 60, 2));
-    QVERIFY(HasInk(image, QRect(10, 326, 45, 12)));    // "31 cartes"
-    QVERIFY(AllGreen(image, QRect(75, 347, 558, 86))); // the row area
-    QVERIFY(AllGreen(image, QRect(450, 5, 100, 115))); // the discard pile
-    QVERIFY(AllGreen(image, QRect(185, 20, 55, 20)));  // the clock
-    QCOMPARE(image.copy(5, 5, 85, 60), t.painter.ImageLst.copy(170, 0, 85, 60));
-    QCOMPARE(image.copy(90, 5, 85, 60), t.painter.ImageLst.copy(0, 0, 85, 60));
-    QCOMPARE(image.copy(560, 5, 73, 60), t.painter.ImageLst.copy(340, 0, 73, 60));
+    QCOMPARE(image.copy(10, 347, 60, 80), t.painter.cardBack); // the stock pile
+    QCOMPARE(image.copy(8, 345, 60, 2), t.painter.cardBack.copy(0, 0, 60, 2));
+    QVERIFY(hasInk(image, QRect(10, 326, 45, 12)));    // "31 cartes"
+    QVERIFY(allGreen(image, QRect(75, 347, 558, 86))); // the row area
+    QVERIFY(allGreen(image, QRect(450, 5, 100, 115))); // the discard pile
+    QVERIFY(allGreen(image, QRect(185, 20, 55, 20)));  // the clock
+    QCOMPARE(image.copy(5, 5, 85, 60), t.painter.toolbarIcons.copy(170, 0, 85, 60));
+    QCOMPARE(image.copy(90, 5, 85, 60), t.painter.toolbarIcons.copy(0, 0, 85, 60));
+    QCOMPARE(image.copy(560, 5, 73, 60), t.painter.toolbarIcons.copy(340, 0, 73, 60));
 }
 
 void TestPaint::repaintAfterDealChangesNoPixel() {
     DealtTable t;
     const QImage before = t.image().copy();
-    t.game.RepaintTable();
+    t.game.repaintTable();
     QCOMPARE(t.image(), before);
 }
 
 void TestPaint::highlightInvertsExactlyItsRectangle() {
     DealtTable t;
     for (int i = 0; i < 3; ++i)
-        t.game.B_backClick(); // a row of three, its first entry narrowed
+        t.game.drawFromStock(); // a row of three, its first entry narrowed
     const QImage before = t.image().copy();
-    for (const CardPlace& place : {t.game.Playable[1], t.game.Playable[7]}) {
-        t.painter.HighlightPlace(place);
-        const QRect r(place.Left, place.Top, place.Right - place.Left, place.Bottom - place.Top);
-        QVERIFY(SameOutside(t.image(), before, r));
+    for (const CardPlace& place : {t.game.table().playable[0], t.game.table().playable[6]}) {
+        t.painter.highlightPlace(place);
+        const QRect r(place.left, place.top, place.right - place.left, place.bottom - place.top);
+        QVERIFY(sameOutside(t.image(), before, r));
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 QCOMPARE(t.image().pixel(x, y), before.pixel(x, y) ^ 0x00FFFFFFu);
-        t.painter.HighlightPlace(place);
+        t.painter.highlightPlace(place);
         QCOMPARE(t.image(), before);
     }
-    QCOMPARE(t.game.Playable[7].Right - t.game.Playable[7].Left, 16);
+    QCOMPARE(t.game.table().playable[6].right - t.game.table().playable[6].left, 16);
 }
 
 void TestPaint::discardPileStaysInItsBoxAndTheDealClearsIt() {
     DealtTable t;
     const QImage before = t.image().copy();
     for (int i = 0; i < 10; ++i)
-        t.game.RemoveCard(EmptyPlace); // only lays a back on the pile
-    QVERIFY(SameOutside(t.image(), before, QRect(QPoint(450, 5), QPoint(548, 118))));
-    QVERIFY(HasInk(t.image(), QRect(450, 5, 100, 115)));
-    t.game.Donne();
-    QVERIFY(AllGreen(t.image(), QRect(450, 5, 100, 115)));
+        t.game.removeCard(EmptyPlace); // only lays a back on the pile
+    QVERIFY(sameOutside(t.image(), before, QRect(QPoint(450, 5), QPoint(548, 118))));
+    QVERIFY(hasInk(t.image(), QRect(450, 5, 100, 115)));
+    t.game.deal();
+    QVERIFY(allGreen(t.image(), QRect(450, 5, 100, 115)));
 }
 
 void TestPaint::counterTextKeepsClearOfTheCards_data() {
@@ -235,39 +239,39 @@ void TestPaint::counterTextKeepsClearOfTheCards() {
     QFETCH(QString, text);
     DealtTable t;
     const QImage before = t.image().copy();
-    t.painter.ShowStockCount(text.toStdString());
+    t.painter.showStockCount(text.toStdString());
     // The bottom-left corner of the first row-6 card starts at x = 60.
     QCOMPARE(t.image().copy(60, 255, 80, 80), before.copy(60, 255, 80, 80));
-    QVERIFY(HasInk(t.image(), QRect(10, 326, 30, 12)));
+    QVERIFY(hasInk(t.image(), QRect(10, 326, 30, 12)));
 }
 
 void TestPaint::clearRowAreaFollowsTheWindowSize() {
-    OffscreenTablePainter p;
-    p.drawcarte(576, 347, 1);
-    p.drawcarte(300, 350, 2);
-    p.ClearRowArea(); // 640 × 480: past both edges of the table
-    QVERIFY(AllGreen(p.Image(), QRect(75, 347, 558, 86)));
+    TablePainter p;
+    p.drawCard(576, 347, 1);
+    p.drawCard(300, 350, 2);
+    p.clearRowArea(); // 640 × 480: past both edges of the table
+    QVERIFY(allGreen(p.image(), QRect(75, 347, 558, 86)));
 
-    p.drawcarte(340, 350, 3);
-    p.SetWindowSizeSource([] { return QSize(400, 480); });
-    p.ClearRowArea(); // columns 75 to W - 2 only
-    QVERIFY(AllGreen(p.Image(), QRect(75, 347, 324, 86)));
-    QVERIFY(HasInk(p.Image(), QRect(399, 350, 1, 80)));
+    p.drawCard(340, 350, 3);
+    p.setWindowSizeSource([] { return QSize(400, 480); });
+    p.clearRowArea(); // columns 75 to W - 2 only
+    QVERIFY(allGreen(p.image(), QRect(75, 347, 324, 86)));
+    QVERIFY(hasInk(p.image(), QRect(399, 350, 1, 80)));
 }
 
 void TestPaint::clockAreaIsClearedAndWritten() {
     // The area runs from (185, 20) to the pyramid's edge at x 260, and down to
     // y 50, short of the second row of cards.
     const QRect area(185, 20, 75, 30);
-    OffscreenTablePainter p;
-    p.ShowClock(605); // "10 : 05"
-    QVERIFY(HasInk(p.Image(), area));
-    p.drawcarte(200, 50, 0); // something just below the clock area
-    p.drawcarte(260, 5, 0);  // and the top card at its right
-    const QImage before = p.Image().copy();
-    p.ClearClock();
-    QVERIFY(AllGreen(p.Image(), area));
-    QVERIFY(SameOutside(p.Image(), before, area));
+    TablePainter p;
+    p.showClock(605); // "10 : 05"
+    QVERIFY(hasInk(p.image(), area));
+    p.drawCard(200, 50, 0); // something just below the clock area
+    p.drawCard(260, 5, 0);  // and the top card at its right
+    const QImage before = p.image().copy();
+    p.clearClock();
+    QVERIFY(allGreen(p.image(), area));
+    QVERIFY(sameOutside(p.image(), before, area));
 }
 
 void TestPaint::clockLeavesNoTraceAndKeepsOffThePyramid_data() {
@@ -276,7 +280,7 @@ void TestPaint::clockLeavesNoTraceAndKeepsOffThePyramid_data() {
     // The designed face and the stand-in where it is missing, which is wider.
     for (const char* family : {"Liberation Sans", "DejaVu Sans"})
         for (int seconds : {7, 607, 6000, 60000, 65535})
-            QTest::addRow("%s, %s", family, FormatTime(std::uint16_t(seconds)).c_str())
+            QTest::addRow("%s, %s", family, clockText(std::uint16_t(seconds)).c_str())
                 << QString(family) << seconds;
 }
 
@@ -289,29 +293,61 @@ void TestPaint::clockLeavesNoTraceAndKeepsOffThePyramid() {
         QSKIP(qPrintable(family + " is not installed"));
 
     DealtTable t;
-    t.painter.SetClockFont(face);
+    t.painter.setClockFont(face);
     const QImage dealt = t.image().copy();
-    t.game.Seconds = std::uint16_t(seconds - 1);
-    t.game.Timer1Timer();
+    t.game.setSeconds(std::uint16_t(seconds - 1));
+    t.game.tick();
     // Written between the undo icon and the pyramid, and nowhere at x 260 or
     // beyond, where the top card begins.
     const QRect band(176, 0, 260 - 176, 55);
-    QVERIFY(HasInk(t.image(), band));
-    QVERIFY(SameOutside(t.image(), dealt, band));
+    QVERIFY(hasInk(t.image(), band));
+    QVERIFY(sameOutside(t.image(), dealt, band));
 
     // The next deal leaves the band all table green.
-    t.game.Donne();
-    QVERIFY(AllGreen(t.image(), band));
+    t.game.deal();
+    QVERIFY(allGreen(t.image(), band));
 }
 
 void TestPaint::iconsCoverTheirWholeCell() {
     for (auto [first, second] : {std::pair{2, 3}, {3, 2}, {0, 1}, {1, 0}, {4, 5}, {5, 4}}) {
-        OffscreenTablePainter a, b;
-        a.DrawIcon(first, 5, 5);
-        a.DrawIcon(second, 5, 5);
-        b.DrawIcon(second, 5, 5);
-        QCOMPARE(a.Image(), b.Image());
+        TablePainter a, b;
+        a.drawIcon(first, 5, 5);
+        a.drawIcon(second, 5, 5);
+        b.drawIcon(second, 5, 5);
+        QCOMPARE(a.image(), b.image());
     }
+}
+
+// The region the window repaints: every pixel a step wrote, clipped to the
+// table, each rectangle once however often it was painted, and nothing twice.
+void TestPaint::changedRegionIsWhatTheStepsTouched() {
+    TablePainter p;
+    p.takeChangedRegion();
+    const QImage before = p.image().copy();
+    p.drawCard(100, 205, 0);
+    p.drawCard(120, 230, 12);                     // overlapping the first
+    p.drawCard(slotLeft(LastRowSlot), RowTop, 5); // cut at the table's edge
+    p.highlightPlace(pyramidCell(dealColumn(1, 6), 6, 1));
+    p.writeCaption(UndoCaption.at.x, UndoCaption.at.y, "Annuler");
+    p.drawCard(120, 230, 12); // again: the region does not grow
+    const QRegion changed = p.takeChangedRegion();
+
+    QRegion expected;
+    expected += QRect(100, 205, CardWidth, CardHeight);
+    expected += QRect(120, 230, CardWidth, CardHeight);
+    expected +=
+        QRect(slotLeft(LastRowSlot), RowTop, CardWidth, CardHeight).intersected(p.image().rect());
+    expected += QRect(cellLeft(dealColumn(1, 6)), cellTop(6), CardWidth, CardHeight);
+    expected +=
+        QRect(UndoCaption.at.x, UndoCaption.at.y, tableTextWidth("Annuler"), TableTextHeight);
+    QCOMPARE(changed, expected);
+    // Every pixel that differs lies in it.
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != p.image().pixel(x, y))
+                QVERIFY2(changed.contains(QPoint(x, y)),
+                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+    QVERIFY(p.takeChangedRegion().isEmpty()); // taken once
 }
 
 QTEST_MAIN(TestPaint)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tablefont.h"
+#include "paint/tablefont.h"
 
 namespace {
 
@@ -12,14 +12,14 @@ constexpr QRgb Black = 0xFF000000;
 constexpr QRgb Green = 0xFF008000;
 const char* const Unknown = "\xEF\xBF\xBD"; // U+FFFD, which the font has no glyph for
 
-QImage Filled(int w, int h, QRgb colour, QImage::Format format = QImage::Format_RGB32) {
+QImage filled(int w, int h, QRgb colour, QImage::Format format = QImage::Format_RGB32) {
     QImage image(w, h, format);
     image.fill(colour);
     return image;
 }
 
 // The text's characters, each as its own UTF-8 string.
-std::vector<std::string> Characters(const std::string& text) {
+std::vector<std::string> characters(const std::string& text) {
     std::vector<std::string> chars;
     for (unsigned char c : text) {
         if ((c & 0xC0) == 0x80 && !chars.empty())
@@ -31,13 +31,13 @@ std::vector<std::string> Characters(const std::string& text) {
 }
 
 // Black on green, alone on a green image with a margin of ground around it.
-QImage Rendered(const std::string& text) {
-    QImage image = Filled(TableTextWidth(text) + 4, TableTextHeight + 4, Green);
-    DrawTableText(image, 2, 2, text, Black, Green);
+QImage rendered(const std::string& text) {
+    QImage image = filled(tableTextWidth(text) + 4, TableTextHeight + 4, Green);
+    drawTableText(image, 2, 2, text, Black, Green);
     return image;
 }
 
-int InkCount(const QImage& image) {
+int inkCount(const QImage& image) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -51,6 +51,7 @@ class TestTableFont : public QObject {
     Q_OBJECT
 
   private slots:
+    void fontPictureHoldsEveryGlyph();
     void stockCounterFitsBeforeThePyramid_data();
     void stockCounterFitsBeforeThePyramid();
     void digitsAndBlanksHaveFixedWidths();
@@ -67,6 +68,12 @@ class TestTableFont : public QObject {
     void unknownCharacterDrawsABoxAndAdvances();
 };
 
+// The glyphs come from the font's picture among the art; a line of it with a
+// glyph too many or too few, or a stray colour, is reported.
+void TestTableFont::fontPictureHoldsEveryGlyph() {
+    QCOMPARE(tableFontFault(), QString());
+}
+
 // The counter is written at x = 10 and the first card of the pyramid's bottom
 // row starts at x = 60: its green ground must end by x = 59.
 void TestTableFont::stockCounterFitsBeforeThePyramid_data() {
@@ -79,15 +86,15 @@ void TestTableFont::stockCounterFitsBeforeThePyramid_data() {
 
 void TestTableFont::stockCounterFitsBeforeThePyramid() {
     QFETCH(QString, text);
-    QVERIFY2(TableTextWidth(text.toStdString()) <= 50,
-             qPrintable(QString::number(TableTextWidth(text.toStdString()))));
+    QVERIFY2(tableTextWidth(text.toStdString()) <= 50,
+             qPrintable(QString::number(tableTextWidth(text.toStdString()))));
 }
 
 void TestTableFont::digitsAndBlanksHaveFixedWidths() {
     for (char d = '0'; d <= '9'; ++d)
-        QCOMPARE(TableTextWidth(std::string(1, d)), 6);
-    QCOMPARE(TableTextWidth(" "), 3);
-    QCOMPARE(TableTextWidth(""), 0);
+        QCOMPARE(tableTextWidth(std::string(1, d)), 6);
+    QCOMPARE(tableTextWidth(" "), 3);
+    QCOMPARE(tableTextWidth(""), 0);
 }
 
 void TestTableFont::widthIsTheSumOfAdvances_data() {
@@ -101,13 +108,13 @@ void TestTableFont::widthIsTheSumOfAdvances() {
     QFETCH(QString, text);
     const std::string utf8 = text.toStdString();
     int sum = 0;
-    for (const std::string& c : Characters(utf8)) {
-        QVERIFY2(TableTextWidth(c) > 1, c.c_str());
-        sum += TableTextWidth(c);
+    for (const std::string& c : characters(utf8)) {
+        QVERIFY2(tableTextWidth(c) > 1, c.c_str());
+        sum += tableTextWidth(c);
     }
-    QCOMPARE(TableTextWidth(utf8), sum);
-    QImage image = Filled(sum + 10, TableTextHeight, Green);
-    QCOMPARE(DrawTableText(image, 0, 0, utf8, Black, Green), sum);
+    QCOMPARE(tableTextWidth(utf8), sum);
+    QImage image = filled(sum + 10, TableTextHeight, Green);
+    QCOMPARE(drawTableText(image, 0, 0, utf8, Black, Green), sum);
 }
 
 // Every pixel of the text's cells that lies on the image is ink or ground, and
@@ -133,9 +140,9 @@ void TestTableFont::paintsExactlyItsCells() {
     QFETCH(int, y);
     QFETCH(int, format);
     const std::string utf8 = text.toStdString();
-    QImage image = Filled(60, 20, Red, QImage::Format(format));
-    const int width = DrawTableText(image, x, y, utf8, Black, Green);
-    QCOMPARE(width, TableTextWidth(utf8));
+    QImage image = filled(60, 20, Red, QImage::Format(format));
+    const int width = drawTableText(image, x, y, utf8, Black, Green);
+    QCOMPARE(width, tableTextWidth(utf8));
     const QRect cells(x, y, width, TableTextHeight);
     for (int py = 0; py < image.height(); ++py)
         for (int px = 0; px < image.width(); ++px) {
@@ -147,7 +154,7 @@ void TestTableFont::paintsExactlyItsCells() {
         }
     if (text.trimmed().isEmpty() || !cells.intersects(image.rect()))
         return;
-    QVERIFY(InkCount(image) > 0);
+    QVERIFY(inkCount(image) > 0);
 }
 
 // A draw writes the count over the previous one without clearing first: the
@@ -168,11 +175,11 @@ void TestTableFont::laterCounterCoversEarlierOne_data() {
 void TestTableFont::laterCounterCoversEarlierOne() {
     QFETCH(QString, before);
     QFETCH(QString, after);
-    QImage table = Filled(70, 20, Green);
-    DrawTableText(table, 3, 4, before.toStdString(), Black, Green);
-    DrawTableText(table, 3, 4, after.toStdString(), Black, Green);
-    QImage fresh = Filled(70, 20, Green);
-    DrawTableText(fresh, 3, 4, after.toStdString(), Black, Green);
+    QImage table = filled(70, 20, Green);
+    drawTableText(table, 3, 4, before.toStdString(), Black, Green);
+    drawTableText(table, 3, 4, after.toStdString(), Black, Green);
+    QImage fresh = filled(70, 20, Green);
+    drawTableText(fresh, 3, 4, after.toStdString(), Black, Green);
     QCOMPARE(table, fresh);
 }
 
@@ -191,9 +198,9 @@ void TestTableFont::captionInkStaysInItsClearedRectangle() {
     QFETCH(QString, caption);
     QFETCH(int, clearedWidth);
     QFETCH(int, clearedHeight);
-    QImage image = Filled(80, 20, Green);
-    DrawTableText(image, 0, 0, caption.toStdString(), Black, Green);
-    QVERIFY(InkCount(image) > 0);
+    QImage image = filled(80, 20, Green);
+    drawTableText(image, 0, 0, caption.toStdString(), Black, Green);
+    QVERIFY(inkCount(image) > 0);
     for (int py = 0; py < image.height(); ++py)
         for (int px = 0; px < image.width(); ++px)
             if (px >= clearedWidth || py >= clearedHeight)
@@ -206,11 +213,11 @@ void TestTableFont::everyFrenchAndAsciiCharacterHasItsGlyph() {
     for (char c = 32; c < 127; ++c)
         chars += c;
     chars += "éèêàâçôùûîïëÉÈÀÇ";
-    const QImage box = Rendered(Unknown);
-    for (const std::string& c : Characters(chars)) {
-        const QImage glyph = Rendered(c);
+    const QImage box = rendered(Unknown);
+    for (const std::string& c : characters(chars)) {
+        const QImage glyph = rendered(c);
         QVERIFY2(glyph != box, c.c_str());
-        QVERIFY2((c == " ") == (InkCount(glyph) == 0), c.c_str());
+        QVERIFY2((c == " ") == (inkCount(glyph) == 0), c.c_str());
     }
 }
 
@@ -226,18 +233,18 @@ void TestTableFont::unknownCharacterDrawsABoxAndAdvances_data() {
 void TestTableFont::unknownCharacterDrawsABoxAndAdvances() {
     QFETCH(QByteArray, character);
     const std::string c = character.toStdString();
-    QCOMPARE(Rendered(c), Rendered(Unknown));
-    QVERIFY(InkCount(Rendered(c)) > 0);
-    const int advance = TableTextWidth(c);
+    QCOMPARE(rendered(c), rendered(Unknown));
+    QVERIFY(inkCount(rendered(c)) > 0);
+    const int advance = tableTextWidth(c);
     QVERIFY(advance > 1);
     // The letters after it keep their own glyphs, one advance further on.
-    QCOMPARE(TableTextWidth("a" + c + "b"), TableTextWidth("ab") + advance);
-    QImage image = Filled(40, TableTextHeight, Green);
-    DrawTableText(image, 0, 0, "a" + c + "b", Black, Green);
-    QImage expected = Filled(40, TableTextHeight, Green);
-    int pen = DrawTableText(expected, 0, 0, "a", Black, Green);
-    pen += DrawTableText(expected, pen, 0, Unknown, Black, Green);
-    DrawTableText(expected, pen, 0, "b", Black, Green);
+    QCOMPARE(tableTextWidth("a" + c + "b"), tableTextWidth("ab") + advance);
+    QImage image = filled(40, TableTextHeight, Green);
+    drawTableText(image, 0, 0, "a" + c + "b", Black, Green);
+    QImage expected = filled(40, TableTextHeight, Green);
+    int pen = drawTableText(expected, 0, 0, "a", Black, Green);
+    pen += drawTableText(expected, pen, 0, Unknown, Black, Green);
+    drawTableText(expected, pen, 0, "b", Black, Green);
     QCOMPARE(image, expected);
 }
 

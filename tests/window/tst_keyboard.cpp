@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "paint/tablepainter.h"
+#include "window/mainwindow.h"
 #include "window/tableaccessible.h"
 #include "window/tablefocus.h"
-#include "window/tableimage.h"
-#include "window/tform1.h"
+#include "window/tablewidget.h"
 
 namespace {
 
@@ -50,22 +50,22 @@ void Listen(QAccessibleEvent* event) {
         heard.push_back({event->type(), iface->text(QAccessible::Description)});
 }
 
-QAccessibleInterface* TableInterface(TForm1& form) {
-    return QAccessible::queryAccessibleInterface(form.Image);
+QAccessibleInterface* TableInterface(MainWindow& form) {
+    return QAccessible::queryAccessibleInterface(form.tableWidget);
 }
 
 // The name of the item in the focus frame, "" when no frame shows.
-QString Focused(TForm1& form) {
+QString Focused(MainWindow& form) {
     QAccessibleInterface* focus = TableInterface(form)->focusChild();
     return focus ? focus->text(QAccessible::Name) : QString();
 }
 
-void Key(TForm1& form, Qt::Key key) {
-    QTest::keyClick(form.Image, key);
+void Key(MainWindow& form, Qt::Key key) {
+    QTest::keyClick(form.tableWidget, key);
 }
 
 // Brings the frame to the item with this name, through the reading order.
-bool FocusOn(TForm1& form, const QString& name) {
+bool FocusOn(MainWindow& form, const QString& name) {
     if (Focused(form).isEmpty())
         Key(form, Qt::Key_Right);
     for (int i = 0; i < 20 && Focused(form) != name; ++i)
@@ -73,8 +73,8 @@ bool FocusOn(TForm1& form, const QString& name) {
     return Focused(form) == name;
 }
 
-std::unique_ptr<TForm1> OpenWindow() {
-    auto form = std::make_unique<TForm1>(std::make_unique<ClockSeededRandom>(3));
+std::unique_ptr<MainWindow> OpenWindow() {
+    auto form = std::make_unique<MainWindow>(std::make_unique<ClockSeededRandom>(3));
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         return nullptr;
@@ -85,31 +85,31 @@ std::unique_ptr<TForm1> OpenWindow() {
 }
 
 // Sets the table up and paints it whole, as after a repaint of the table.
-void SetUp(TForm1& form, const char* text = Table) {
-    QCOMPARE(form.game().SetUpFromText(text), std::string());
-    form.painter().FillTable();
-    form.game().DrawToolbar();
-    form.game().RepaintTable();
-    form.Image->update();
+void SetUp(MainWindow& form, const char* text = Table) {
+    QCOMPARE(form.game().setUpFromText(text), std::string());
+    form.painter().fillTable();
+    form.game().drawToolbar();
+    form.game().repaintTable();
+    form.tableWidget->update();
 }
 
 // The table as the screen shows it: the window's backing store, once the
 // pending repaints are done.
-QImage Shown(TForm1& form) {
+QImage Shown(MainWindow& form) {
     QCoreApplication::processEvents();
     const QPixmap shot = form.screen()->grabWindow(form.winId());
-    const QRect table(form.Image->mapTo(&form, QPoint(0, 0)), form.Image->size());
+    const QRect table(form.tableWidget->mapTo(&form, QPoint(0, 0)), form.tableWidget->size());
     return shot.copy(table).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // How many pixels of the screen's table differ from the table picture with a
 // frame just around `area` (black, then yellow outside it), or with no frame
 // when `area` is empty. The signature, which lies over the table, is left out.
-int PixelsOffFrame(TForm1& form, const QRect& area) {
+int PixelsOffFrame(MainWindow& form, const QRect& area) {
     const QImage shown = Shown(form);
-    const QImage& picture = form.painter().Image();
+    const QImage& picture = form.painter().image();
     const QRect black = area.adjusted(-1, -1, 1, 1), yellow = area.adjusted(-2, -2, 2, 2);
-    const QRect signature = form.Image1->geometry();
+    const QRect signature = form.signature->geometry();
     int differing = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
@@ -126,8 +126,8 @@ int PixelsOffFrame(TForm1& form, const QRect& area) {
     return differing;
 }
 
-QRect FocusedArea(TForm1& form) {
-    const TableFocus* focus = form.Image->findChild<TableFocus*>();
+QRect FocusedArea(MainWindow& form) {
+    const TableFocus* focus = form.tableWidget->findChild<TableFocus*>();
     return focus->items().at(focus->focusIndex()).area;
 }
 
@@ -154,7 +154,7 @@ class TestKeyboard : public QObject {
     void announcesFocusAndWhatEachActionDid();
 
   private:
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 void TestKeyboard::init() {
@@ -163,7 +163,7 @@ void TestKeyboard::init() {
     SetUp(*form_);
     // Without an assistive technology Qt drops accessibility events, so the
     // test listens where the table hands them to Qt.
-    form_->Image->findChild<TableFocus*>()->notify = [](QAccessibleEvent* event) {
+    form_->tableWidget->findChild<TableFocus*>()->notify = [](QAccessibleEvent* event) {
         Listen(event);
         QAccessible::updateAccessibility(event);
     };
@@ -189,7 +189,7 @@ void TestKeyboard::itemsAreReadTopToBottomLeftToRight() {
     QCOMPARE(table->child(7)->role(), QAccessible::Button);
 
     // A selected card says so; the other names of each suit read right.
-    form_->ImageMouseDown(250, 300); // the 5 of hearts
+    form_->press(250, 300); // the 5 of hearts
     QCOMPARE(table->child(4)->text(QAccessible::Name),
              QStringLiteral("Cinq de cœur, sélectionnée"));
     QVERIFY(table->child(4)->state().selected);
@@ -200,7 +200,7 @@ void TestKeyboard::itemsAreReadTopToBottomLeftToRight() {
 }
 
 void TestKeyboard::arrowsVisitTheReadingOrderAndSkipCoveredCards() {
-    TForm1& form = *form_;
+    MainWindow& form = *form_;
     QCOMPARE(Focused(form), QString());
     Key(form, Qt::Key_Right); // shows the frame where reading starts
     QStringList visited{Focused(form)};
@@ -225,7 +225,7 @@ void TestKeyboard::arrowsVisitTheReadingOrderAndSkipCoveredCards() {
 }
 
 void TestKeyboard::upAndDownGoToTheNearestItemOfTheNextLine() {
-    TForm1& form = *form_;
+    MainWindow& form = *form_;
     Key(form, Qt::Key_Down); // shows the frame on the Queen
     struct Step {
         Qt::Key key;
@@ -268,8 +268,8 @@ void TestKeyboard::enterActsAsAPressThere_data() {
 void TestKeyboard::enterActsAsAPressThere() {
     QFETCH(QStringList, items);
     QFETCH(QList<QPoint>, presses);
-    TForm1& keys = *form_;
-    std::unique_ptr<TForm1> mouse = OpenWindow();
+    MainWindow& keys = *form_;
+    std::unique_ptr<MainWindow> mouse = OpenWindow();
     QVERIFY(mouse);
     SetUp(*mouse);
 
@@ -278,15 +278,15 @@ void TestKeyboard::enterActsAsAPressThere() {
         Key(keys, Qt::Key_Return);
     }
     for (QPoint at : presses)
-        QTest::mouseClick(mouse->Image, Qt::LeftButton, {}, at);
+        QTest::mouseClick(mouse->tableWidget, Qt::LeftButton, {}, at);
 
-    QCOMPARE(keys.game().TableText(), mouse->game().TableText());
-    QVERIFY(keys.painter().Image() == mouse->painter().Image());
-    QCOMPARE(keys.Timer1->isActive(), mouse->Timer1->isActive());
+    QCOMPARE(keys.game().tableText(), mouse->game().tableText());
+    QVERIFY(keys.painter().image() == mouse->painter().image());
+    QCOMPARE(keys.clockTimer->isActive(), mouse->clockTimer->isActive());
 }
 
 void TestKeyboard::removedFocusedCardHandsTheFocusToANeighbour() {
-    TForm1& form = *form_;
+    MainWindow& form = *form_;
     QVERIFY(FocusOn(form, "Six de cœur"));
     Key(form, Qt::Key_Space);
     QVERIFY(FocusOn(form, "Sept de cœur"));
@@ -294,7 +294,7 @@ void TestKeyboard::removedFocusedCardHandsTheFocusToANeighbour() {
     Key(form, Qt::Key_Space);
     // The 7 leaves with the 6; their going uncovers 3H and 4H in row 5, and
     // the 4, just above where the 7 lay, is the nearest card.
-    QVERIFY(form.game().TableText().find("6: -- -- 5H -- -- --") != std::string::npos);
+    QVERIFY(form.game().tableText().find("6: -- -- 5H -- -- --") != std::string::npos);
     QCOMPARE(Focused(form), QStringLiteral("Quatre de cœur"));
     QVERIFY(!heard.empty());
     QCOMPARE(heard.front().type, QAccessible::Focus);
@@ -319,19 +319,19 @@ void TestKeyboard::frameIsPaintedOverThePictureOnly_data() {
 void TestKeyboard::frameIsPaintedOverThePictureOnly() {
     QFETCH(QString, item);
     QFETCH(bool, select);
-    TForm1& form = *form_;
+    MainWindow& form = *form_;
     if (select)
-        form.ImageMouseDown(250, 300);
-    const QImage picture = form.painter().Image().copy();
+        form.press(250, 300);
+    const QImage picture = form.painter().image().copy();
     QVERIFY(FocusOn(form, item));
-    QCOMPARE(form.painter().Image(), picture); // the table picture is untouched
+    QCOMPARE(form.painter().image(), picture); // the table picture is untouched
 
     // On the screen: the frame just outside the item, the rest as the picture.
     QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
 }
 
 void TestKeyboard::frameFollowsTheTableAfterCtrlZ() {
-    TForm1& form = *form_;
+    MainWindow& form = *form_;
     QVERIFY(FocusOn(form, "Six de cœur"));
     Key(form, Qt::Key_Return);
     QVERIFY(FocusOn(form, "Sept de cœur"));
@@ -347,13 +347,13 @@ void TestKeyboard::frameFollowsTheTableAfterCtrlZ() {
 }
 
 void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
-    TForm1& form = *form_;
+    MainWindow& form = *form_;
     Key(form, Qt::Key_Left);
     QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
     const QPoint at(300, 200);
-    QMouseEvent move(QEvent::MouseMove, at, form.Image->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(form.Image, &move);
+    QMouseEvent move(QEvent::MouseMove, at, form.tableWidget->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.tableWidget, &move);
     QCOMPARE(PixelsOffFrame(form, QRect()), 0);
     QCOMPARE(Focused(form), QString());
 
@@ -364,37 +364,37 @@ void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
 
     // The first Enter only shows the frame; it takes a second to press.
     Key(form, Qt::Key_Return);
-    QCOMPARE(form.game().SelCount, 0);
+    QCOMPARE(form.game().table().selectionCount, 0);
     Key(form, Qt::Key_Return);
-    QCOMPARE(form.game().SelCount, 1);
+    QCOMPARE(form.game().table().selectionCount, 1);
     // A press of the mouse takes the frame away too, and acts as ever.
-    QTest::mouseClick(form.Image, Qt::LeftButton, {}, QPoint(250, 300));
+    QTest::mouseClick(form.tableWidget, Qt::LeftButton, {}, QPoint(250, 300));
     QCOMPARE(Focused(form), QString());
-    QCOMPARE(form.game().SelCount, 0); // the Queen and the 5 do not pair
+    QCOMPARE(form.game().table().selectionCount, 0); // the Queen and the 5 do not pair
     QCOMPARE(PixelsOffFrame(form, QRect()), 0);
 }
 
 void TestKeyboard::ctrlZUndoesAsTheMenuDoes() {
-    TForm1& keys = *form_;
-    std::unique_ptr<TForm1> menu = OpenWindow();
+    MainWindow& keys = *form_;
+    std::unique_ptr<MainWindow> menu = OpenWindow();
     QVERIFY(menu);
     SetUp(*menu);
-    for (TForm1* form : {&keys, menu.get()}) {
-        QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(400, 290));
-        QTest::mouseClick(form->Image, Qt::LeftButton, {}, QPoint(470, 310));
+    for (MainWindow* form : {&keys, menu.get()}) {
+        QTest::mouseClick(form->tableWidget, Qt::LeftButton, {}, QPoint(400, 290));
+        QTest::mouseClick(form->tableWidget, Qt::LeftButton, {}, QPoint(470, 310));
     }
     keys.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&keys));
     QTest::keyClick(&keys, Qt::Key_Z, Qt::ControlModifier);
-    menu->Annuler1->trigger();
-    QCOMPARE(keys.game().TableText(), menu->game().TableText());
-    QVERIFY(keys.game().TableText().find("6: -- -- 5H -- 6H 7H") != std::string::npos);
-    QVERIFY(keys.painter().Image() == menu->painter().Image());
-    QVERIFY(keys.Annuler1->shortcut().isEmpty()); // the menu looks as before
+    menu->undoAction->trigger();
+    QCOMPARE(keys.game().tableText(), menu->game().tableText());
+    QVERIFY(keys.game().tableText().find("6: -- -- 5H -- 6H 7H") != std::string::npos);
+    QVERIFY(keys.painter().image() == menu->painter().image());
+    QVERIFY(keys.undoAction->shortcut().isEmpty()); // the menu looks as before
 }
 
 void TestKeyboard::announcesFocusAndWhatEachActionDid() {
-    TForm1& form = *form_;
+    MainWindow& form = *form_;
     auto said = [&] {
         QStringList alerts;
         for (const Heard& h : heard)

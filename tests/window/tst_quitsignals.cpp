@@ -12,8 +12,8 @@
 
 #include <csignal>
 
-#include "besttimedlg.h"
-#include "quitsignals.h"
+#include "besttime/besttimesdialog.h"
+#include "window/quitsignals.h"
 
 class TestQuitSignals : public QObject {
     Q_OBJECT
@@ -24,7 +24,7 @@ class TestQuitSignals : public QObject {
 };
 
 void TestQuitSignals::initTestCase() {
-    InstallQuitHandling(*qApp);
+    installQuitHandling(*qApp);
 }
 
 void TestQuitSignals::signalSavesOpenDialog_data() {
@@ -51,9 +51,9 @@ void TestQuitSignals::signalSavesOpenDialog() {
 
     bool dialogReturned = false;
     QTimer::singleShot(0, [&] {
-        TBestTimeDlg dialog(nullptr, false, 0);
+        BestTimesDialog dialog(nullptr, false, 0);
         QTimer::singleShot(0, &dialog, [&] {
-            dialog.Reinit->click();
+            dialog.resetButton->click();
             ::raise(signo);
         });
         dialog.exec();

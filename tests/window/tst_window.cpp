@@ -7,35 +7,36 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
-#include "apropos.h"
-#include "besttimedlg.h"
-#include "lejeu.h"
-#include "regles.h"
-#include "tableimage.h"
-#include "tablepainter.h"
-#include "tform1.h"
+#include "besttime/besttimesdialog.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/gamehelpdialog.h"
+#include "dialogs/rulesdialog.h"
+#include "paint/tablepainter.h"
+#include "window/mainwindow.h"
+#include "window/tablewidget.h"
 
 namespace {
 
 // Runs `check` on the modal dialog once it shows, then closes it with Enter.
-void WhenModalShows(std::function<void(QWidget*)> check, int tries = 100) {
+void whenModalShows(std::function<void(QWidget*)> check, int tries = 100) {
     QTimer::singleShot(20, [check, tries] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal && tries > 0)
-            return WhenModalShows(check, tries - 1);
+            return whenModalShows(check, tries - 1);
         check(modal);
         if (modal)
             QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
     });
 }
 
-void Press(TForm1& form, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(form.Image, button, {}, QPoint(x, y));
+void press(MainWindow& form, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(form.tableWidget, button, {}, QPoint(x, y));
 }
 
 } // namespace
@@ -59,17 +60,19 @@ class TestWindow : public QObject {
     void signatureTakesPressesThere();
     void quittingClosesTheWindow();
     void quitOnAWonTableShowsNoDialog();
+    void tableChangesReachTheScreen_data();
+    void tableChangesReachTheScreen();
 
   private:
     QTemporaryDir* dir_ = nullptr;
-    TForm1* form_ = nullptr;
+    MainWindow* form_ = nullptr;
 };
 
 void TestWindow::init() {
     // Each test in an empty folder, where the best-times file goes.
     dir_ = new QTemporaryDir;
     QVERIFY(QDir::setCurrent(dir_->path()));
-    form_ = new TForm1(std::make_unique<ClockSeededRandom>(3));
+    form_ = new MainWindow(std::make_unique<ClockSeededRandom>(3));
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     form_->activateWindow();
@@ -84,19 +87,19 @@ void TestWindow::cleanup() {
 }
 
 void TestWindow::windowAsDesigned() {
-    TForm1& form = *form_;
+    MainWindow& form = *form_;
     QCOMPARE(form.windowTitle(), QStringLiteral("Trézelle"));
     QCOMPARE(form.frameGeometry(), QRect(0, 0, 640, 480));
-    QCOMPARE(form.Image->size(), QSize(633, 433));
-    QCOMPARE(form.Image->mapTo(form.centralWidget(), QPoint(0, 0)), QPoint(0, 0));
-    QCOMPARE(form.Image1->geometry(), QRect(608, 8, 16, 83));
+    QCOMPARE(form.tableWidget->size(), QSize(633, 433));
+    QCOMPARE(form.tableWidget->mapTo(form.centralWidget(), QPoint(0, 0)), QPoint(0, 0));
+    QCOMPARE(form.signature->geometry(), QRect(608, 8, 16, 83));
     QVERIFY(!form.windowIcon().isNull());
-    QVERIFY(!form.Timer1->isActive()); // the first deal switched it off
-    QCOMPARE(form.Timer1->interval(), 1000);
+    QVERIFY(!form.clockTimer->isActive()); // the first deal switched it off
+    QCOMPARE(form.clockTimer->interval(), 1000);
 
     // The table as the deal painted it is what the widget shows.
-    const QImage shown = form.Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, form.painter().Image());
+    const QImage shown = form.tableWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, form.painter().image());
 }
 
 void TestWindow::menuAsDesigned() {
@@ -109,24 +112,24 @@ void TestWindow::menuAsDesigned() {
     QCOMPARE(captions,
              (QStringList{"&Fichier", "&Donne", "&Annuler", "-", "&Meilleurs Temps...", "-",
                           "&Quitter", "&Aide", "&Règles...", "Le &Jeu...", "-", "A &Propos..."}));
-    QCOMPARE(form_->Donne1->shortcut(), QKeySequence(Qt::Key_F2));
+    QCOMPARE(form_->dealAction->shortcut(), QKeySequence(Qt::Key_F2));
 }
 
 void TestWindow::f2DealsAgainAndStopsTheClock() {
-    TForm1& form = *form_;
-    Press(form, 30, 380); // draw from the stock: the clock starts
-    QVERIFY(form.Timer1->isActive());
-    QCOMPARE(int(form.game().DrawnCount), 1);
-    form.game().Seconds = 99;
-    form.Timer1Timer();
+    MainWindow& form = *form_;
+    press(form, 30, 380); // draw from the stock: the clock starts
+    QVERIFY(form.clockTimer->isActive());
+    QCOMPARE(int(form.game().table().drawnCount), 1);
+    form.game().setSeconds(99);
+    form.tick();
 
     QTest::keyClick(&form, Qt::Key_F2);
-    QVERIFY(!form.Timer1->isActive());
-    QCOMPARE(int(form.game().DrawnCount), 0);
-    QCOMPARE(int(form.game().Seconds), 0);
-    QCOMPARE(form.game().CheckInvariants(), std::string());
+    QVERIFY(!form.clockTimer->isActive());
+    QCOMPARE(int(form.game().table().drawnCount), 0);
+    QCOMPARE(int(form.game().seconds()), 0);
+    QCOMPARE(form.game().checkInvariants(), std::string());
     // The clock's area is clear again and the row area empty.
-    const QImage& table = form.painter().Image();
+    const QImage& table = form.painter().image();
     for (int y = 20; y < 40; ++y)
         for (int x = 185; x < 240; ++x)
             QCOMPARE(table.pixel(x, y), TableGreen);
@@ -134,37 +137,37 @@ void TestWindow::f2DealsAgainAndStopsTheClock() {
 }
 
 void TestWindow::switchingTheClockOnDoesNotRestartItsSecond() {
-    TForm1& form = *form_;
-    Press(form, 300, 300);
-    QVERIFY(form.Timer1->isActive());
+    MainWindow& form = *form_;
+    press(form, 300, 300);
+    QVERIFY(form.clockTimer->isActive());
     QTest::qWait(600);
-    const int left = form.Timer1->remainingTime();
-    Press(form, 300, 300);
-    QVERIFY(form.Timer1->isActive());
-    QVERIFY2(form.Timer1->remainingTime() <= left,
-             qPrintable(QString::number(form.Timer1->remainingTime())));
+    const int left = form.clockTimer->remainingTime();
+    press(form, 300, 300);
+    QVERIFY(form.clockTimer->isActive());
+    QVERIFY2(form.clockTimer->remainingTime() <= left,
+             qPrintable(QString::number(form.clockTimer->remainingTime())));
 }
 
 void TestWindow::bestTimesCommandStopsTheClockAndWritesTheFile() {
-    TForm1& form = *form_;
-    Press(form, 300, 300);
-    form.game().Seconds = 40;
+    MainWindow& form = *form_;
+    press(form, 300, 300);
+    form.game().setSeconds(40);
     bool shown = false;
-    WhenModalShows([&](QWidget* modal) {
-        shown = qobject_cast<TBestTimeDlg*>(modal) != nullptr;
-        QVERIFY(!form.Timer1->isActive());
+    whenModalShows([&](QWidget* modal) {
+        shown = qobject_cast<BestTimesDialog*>(modal) != nullptr;
+        QVERIFY(!form.clockTimer->isActive());
     });
-    form.MeilleursTemps1->trigger();
+    form.bestTimesAction->trigger();
     QVERIFY(shown);
-    QVERIFY(!form.Timer1->isActive());
+    QVERIFY(!form.clockTimer->isActive());
     QFile file(QStringLiteral("BestTime"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray(" Toto Lapinou__600\r\n").repeated(3));
 
     // The next press starts the clock again from where it stood.
-    Press(form, 300, 300);
-    QVERIFY(form.Timer1->isActive());
-    QCOMPARE(int(form.game().Seconds), 40);
+    press(form, 300, 300);
+    QVERIFY(form.clockTimer->isActive());
+    QCOMPARE(int(form.game().seconds()), 40);
 }
 
 void TestWindow::infoDialogsLeaveTheClockRunning_data() {
@@ -176,90 +179,88 @@ void TestWindow::infoDialogsLeaveTheClockRunning_data() {
 
 void TestWindow::infoDialogsLeaveTheClockRunning() {
     QFETCH(int, which);
-    TForm1& form = *form_;
-    Press(form, 300, 300);
-    const std::uint16_t before = form.game().Seconds;
+    MainWindow& form = *form_;
+    press(form, 300, 300);
+    const std::uint16_t before = form.game().seconds();
     bool rightKind = false;
-    WhenModalShows([&](QWidget* modal) {
-        rightKind = which == 0   ? qobject_cast<TReglesDlg*>(modal) != nullptr
-                    : which == 1 ? qobject_cast<TLeJeuDlg*>(modal) != nullptr
-                                 : qobject_cast<TAProposDlg*>(modal) != nullptr;
-        QVERIFY(form.Timer1->isActive());
+    whenModalShows([&](QWidget* modal) {
+        rightKind = which == 0   ? qobject_cast<RulesDialog*>(modal) != nullptr
+                    : which == 1 ? qobject_cast<GameHelpDialog*>(modal) != nullptr
+                                 : qobject_cast<AboutDialog*>(modal) != nullptr;
+        QVERIFY(form.clockTimer->isActive());
         // Ticks go on while the dialog is open.
-        QTRY_VERIFY_WITH_TIMEOUT(form.game().Seconds > before, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.game().seconds() > before, 3000);
     });
-    QAction* commands[] = {form.Alaide1, form.LeJeu1, form.APropos1};
+    QAction* commands[] = {form.rulesAction, form.gameHelpAction, form.aboutAction};
     commands[which]->trigger();
     QVERIFY(rightKind);
-    QVERIFY(form.Timer1->isActive());
-    QVERIFY(form.game().Seconds > before);
+    QVERIFY(form.clockTimer->isActive());
+    QVERIFY(form.game().seconds() > before);
 }
 
 void TestWindow::winOpensTheBestTimesRanked() {
-    TForm1& form = *form_;
+    MainWindow& form = *form_;
     // One pair before the end: 6H and 7C in the drawn row.
-    QCOMPARE(form.game().SetUpFromText("row: 6H 7C\nstock: none"), std::string());
-    form.game().RepaintTable();
-    form.game().Seconds = 42;
-    Press(form, 100, 380); // the first card's strip
-    QCOMPARE(int(form.game().SelCount), 1);
+    QCOMPARE(form.game().setUpFromText("row: 6H 7C\nstock: none"), std::string());
+    form.game().repaintTable();
+    form.game().setSeconds(42);
+    press(form, 100, 380); // the first card's strip
+    QCOMPARE(int(form.game().table().selectionCount), 1);
 
     bool ranked = false;
-    WhenModalShows([&](QWidget* modal) {
-        auto* dialog = qobject_cast<TBestTimeDlg*>(modal);
+    whenModalShows([&](QWidget* modal) {
+        auto* dialog = qobject_cast<BestTimesDialog*>(modal);
         QVERIFY(dialog);
-        ranked = dialog->WonRank() == 1;
-        QVERIFY(form.game().JustWon);
-        QVERIFY(!form.Timer1->isActive());
-        QVERIFY(!dialog->Edit1->isReadOnly());
-        QVERIFY(dialog->Edit2->isReadOnly());
-        QCOMPARE(dialog->focusWidget(), dialog->Edit1);
-        QTest::keyClicks(dialog->Edit1, QStringLiteral("H"));
-        dialog->Edit1->insert(QStringLiteral("élène")); // QTest types ASCII only
+        ranked = dialog->wonRank() == 1;
+        QVERIFY(!form.clockTimer->isActive());
+        QVERIFY(!dialog->nameEdits[0]->isReadOnly());
+        QVERIFY(dialog->nameEdits[1]->isReadOnly());
+        QCOMPARE(dialog->focusWidget(), dialog->nameEdits[0]);
+        QTest::keyClicks(dialog->nameEdits[0], QStringLiteral("H"));
+        dialog->nameEdits[0]->insert(QStringLiteral("élène")); // QTest types ASCII only
     });
-    Press(form, 170, 380); // the last card: 6 + 7
+    press(form, 170, 380); // the last card: 6 + 7
     QVERIFY(ranked);
-    QCOMPARE(int(form.game().RemovedCount), 52);
-    QVERIFY(!form.game().JustWon);
+    QCOMPARE(int(form.game().table().removedCount), 52);
     QFile file(QStringLiteral("BestTime"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readLine(), QByteArray("         H\xE9l\xE8ne 42\r\n"));
 }
 
 void TestWindow::anyButtonPresses() {
-    Press(*form_, 30, 380, Qt::RightButton);
-    QCOMPARE(int(form_->game().DrawnCount), 1);
-    Press(*form_, 30, 380, Qt::MiddleButton);
-    QCOMPARE(int(form_->game().DrawnCount), 2);
+    press(*form_, 30, 380, Qt::RightButton);
+    QCOMPARE(int(form_->game().table().drawnCount), 1);
+    press(*form_, 30, 380, Qt::MiddleButton);
+    QCOMPARE(int(form_->game().table().drawnCount), 2);
 }
 
 void TestWindow::signatureTakesPressesThere() {
     // The signature lies over the right end of the quit spot and does nothing.
-    QTest::mouseClick(form_->Image1, Qt::LeftButton, {}, QPoint(1, 20));
+    QTest::mouseClick(form_->signature, Qt::LeftButton, {}, QPoint(1, 20));
     QCoreApplication::processEvents();
     QVERIFY(form_->isVisible());
-    QVERIFY(!form_->Timer1->isActive());
+    QVERIFY(!form_->clockTimer->isActive());
 }
 
 void TestWindow::quittingClosesTheWindow() {
-    Press(*form_, 580, 30); // the quit spot: the window closes after the press
+    press(*form_, 580, 30); // the quit spot: the window closes after the press
     QVERIFY(form_->isVisible());
     QTRY_VERIFY(!form_->isVisible());
 
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
-    form_->Quitter1->trigger();
+    form_->quitAction->trigger();
     QVERIFY(!form_->isVisible());
 }
 
 void TestWindow::quitOnAWonTableShowsNoDialog() {
-    TForm1& form = *form_;
-    QCOMPARE(form.game().SetUpFromText("row: 6H 7C\nstock: none"), std::string());
-    form.game().RepaintTable();
-    Press(form, 100, 380);
-    WhenModalShows([](QWidget*) {}); // the win's own dialog, closed at once
-    Press(form, 170, 380);
-    QCOMPARE(int(form.game().RemovedCount), 52);
+    MainWindow& form = *form_;
+    QCOMPARE(form.game().setUpFromText("row: 6H 7C\nstock: none"), std::string());
+    form.game().repaintTable();
+    press(form, 100, 380);
+    whenModalShows([](QWidget*) {}); // the win's own dialog, closed at once
+    press(form, 170, 380);
+    QCOMPARE(int(form.game().table().removedCount), 52);
 
     // Every press on the won table runs the win step again; the one on the
     // quit icon closes the window after it and shows no dialog, not even for
@@ -273,12 +274,82 @@ void TestWindow::quitOnAWonTableShowsNoDialog() {
         }
     } watch;
     qApp->installEventFilter(&watch);
-    WhenModalShows([](QWidget*) {}); // should one show, the test ends instead of waiting
-    Press(form, 580, 30);
+    whenModalShows([](QWidget*) {}); // should one show, the test ends instead of waiting
+    press(form, 580, 30);
     QVERIFY(form.isVisible());
     QTRY_VERIFY(!form.isVisible());
     qApp->removeEventFilter(&watch);
     QCOMPARE(watch.shown, QStringList());
+}
+
+// What the screen shows of the table after an event: the window's backing
+// store as the platform hands it out, once the pending repaints are done.
+QImage ShownTable(MainWindow& form) {
+    QCoreApplication::processEvents();
+    const QPixmap shot = form.screen()->grabWindow(form.winId());
+    const QRect area(form.tableWidget->mapTo(&form, QPoint(0, 0)), form.tableWidget->size());
+    return shot.copy(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The first pixel, outside the signature that lies over the table, where the
+// screen differs from the table picture; empty when there is none.
+QString FirstStalePixel(const QImage& shown, const QImage& table) {
+    const QRect signature = toQRect(SignatureArea);
+    for (int y = 0; y < table.height(); ++y)
+        for (int x = 0; x < table.width(); ++x)
+            if (!signature.contains(x, y) && shown.pixel(x, y) != table.pixel(x, y))
+                return QStringLiteral("(%1, %2)").arg(x).arg(y);
+    return {};
+}
+
+// Every change to the table picture reaches the screen: the window repaints
+// the region that the painter recorded, so an event whose change was left out
+// of it would leave stale pixels on screen.
+void TestWindow::tableChangesReachTheScreen_data() {
+    QTest::addColumn<int>("event");
+    QTest::newRow("clock tick") << 0;
+    QTest::newRow("hover caption on") << 1;
+    QTest::newRow("hover caption off") << 5;
+    QTest::newRow("press on a card") << 2;
+    QTest::newRow("draw from the stock") << 3;
+    QTest::newRow("undo by menu") << 4;
+}
+
+void TestWindow::tableChangesReachTheScreen() {
+    QFETCH(int, event);
+    MainWindow& form = *form_;
+    QWidget* table = form.tableWidget;
+    if (event == 5)
+        QTest::mouseMove(table, QPoint(590, 35)); // the quit icon's caption shows
+    QCOMPARE(FirstStalePixel(ShownTable(form), form.painter().image()), QString());
+    const QImage before = form.painter().image().copy();
+    switch (event) {
+    case 0:
+        form.game().setSeconds(599); // "10 : 00", wider than the times before it
+        form.tick();
+        break;
+    case 1:
+        QTest::mouseMove(table, QPoint(585, 30)); // onto the quit icon: its caption
+        break;
+    case 5:
+        QTest::mouseMove(table, QPoint(301, 201)); // off again
+        break;
+    case 2: {
+        const CardPlace& card = form.game().table().playable[0];
+        press(form, (card.left + card.right) / 2, (card.top + card.bottom) / 2);
+        break;
+    }
+    case 3:
+        press(form, 30, 380);
+        break;
+    case 4:
+        press(form, 30, 380);
+        form.undoAction->trigger();
+        break;
+    }
+    QVERIFY(form.painter().image() != before); // the event did change the table
+    const QString stale = FirstStalePixel(ShownTable(form), form.painter().image());
+    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("stale on screen at ") + stale));
 }
 
 QTEST_MAIN(TestWindow)

@@ -1,6 +1,6 @@
-#include "regles.h"
+#include "dialogs/rulesdialog.h"
 
-#include "textbox.h"
+#include "dialogs/textbox.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -39,21 +39,21 @@ QStringList rulesLines() {
 
 } // namespace
 
-TReglesDlg::TReglesDlg(QWidget* owner)
+RulesDialog::RulesDialog(QWidget* owner)
     : FixedDialog(owner, QStringLiteral("Trezelle - règles du jeu..."), 339, 253) {
-    Bevel1 = addBevel(this, 8, 8, 321, 201);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    bevel = addBevel(this, 8, 8, 321, 201);
+    bevel->setObjectName(QStringLiteral("bevel"));
 
-    Memo1 = new TextBox(this, rulesLines(), false);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(16, 16, 305, 185);
+    textBox = new TextBox(this, rulesLines(), false);
+    textBox->setObjectName(QStringLiteral("textBox"));
+    textBox->setGeometry(16, 16, 305, 185);
 
-    OKBtn = addButton(QStringLiteral("OK"), 8, 220, 321, 25);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
+    okButton = addButton(QStringLiteral("OK"), 8, 220, 321, 25);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
     // The button's only job is its modal result.
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    setTabOrder(OKBtn, Memo1);
-    OKBtn->setFocus();
+    setTabOrder(okButton, textBox);
+    okButton->setFocus();
 }

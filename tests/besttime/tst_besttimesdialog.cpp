@@ -27,8 +27,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "bestdescribe.h"
-#include "besttimedlg.h"
+#include "besttime/besttimesdialog.h"
+#include "tests/besttime/bestdescribe.h"
 
 namespace {
 
@@ -38,12 +38,12 @@ QByteArray Field(const QByteArray& name) {
     return name.rightJustified(15, ' ');
 }
 
-QByteArray ReadFile(const QString& path = FileName) {
+QByteArray readFile(const QString& path = FileName) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFile(const QByteArray& bytes) {
+void writeFile(const QByteArray& bytes) {
     QFile file(FileName);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
@@ -63,26 +63,26 @@ void Type(QWidget* widget, const QString& text) {
     }
 }
 
-bool ShowActive(QDialog& dialog) {
+bool showActive(QDialog& dialog) {
     dialog.show();
     dialog.activateWindow();
     return QTest::qWaitForWindowActive(&dialog);
 }
 
-QStringList Texts(const TBestTimeDlg& d) {
-    return {d.Edit1->text(), d.Edit2->text(), d.Edit3->text()};
+QStringList texts(const BestTimesDialog& d) {
+    return {d.nameEdits[0]->text(), d.nameEdits[1]->text(), d.nameEdits[2]->text()};
 }
-QStringList Times(const TBestTimeDlg& d) {
-    return {d.Label4->text(), d.Label5->text(), d.Label6->text()};
+QStringList Times(const BestTimesDialog& d) {
+    return {d.timeLabels[0]->text(), d.timeLabels[1]->text(), d.timeLabels[2]->text()};
 }
 
 const QByteArray AnneBobCarl =
     Field("Anne") + " 75\r\n" + Field("Bob") + " 80\r\n" + Field("Carl") + " 90\r\n";
 
 // A won dialog where `name` is typed for the won time, closed with Enter.
-void WinAs(TBestTimeDlg& dialog, const QString& name) {
-    QVERIFY(dialog.WonRank() != 0);
-    QVERIFY(ShowActive(dialog));
+void winAs(BestTimesDialog& dialog, const QString& name) {
+    QVERIFY(dialog.wonRank() != 0);
+    QVERIFY(showActive(dialog));
     Type(QApplication::focusWidget(), name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(dialog.isHidden());
@@ -90,7 +90,7 @@ void WinAs(TBestTimeDlg& dialog, const QString& name) {
 
 // What is at a path, the path itself not followed: its type, where a link
 // leads, and what a device is.
-QString Describe(const QString& path) {
+QString describe(const QString& path) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return QStringLiteral("nothing");
@@ -108,7 +108,7 @@ QString Describe(const QString& path) {
 }
 
 // Peak memory of this process so far, in KiB.
-long PeakKiB() {
+long peakKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -123,7 +123,7 @@ class FailingDevice : public QIODevice {
 
 } // namespace
 
-class TestBestTimeDlg : public QObject {
+class TestBestTimesDialog : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> folder;
     QString previousFolder;
@@ -155,21 +155,21 @@ class TestBestTimeDlg : public QObject {
     void longestTimeFits();
 };
 
-void TestBestTimeDlg::init() {
+void TestBestTimesDialog::init() {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
     previousFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder->path()));
 }
 
-void TestBestTimeDlg::cleanup() {
+void TestBestTimesDialog::cleanup() {
     QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir::setCurrent(previousFolder);
     folder.reset();
 }
 
-void TestBestTimeDlg::designedLayout() {
-    TBestTimeDlg dialog(nullptr, false, 0);
+void TestBestTimesDialog::designedLayout() {
+    BestTimesDialog dialog(nullptr, false, 0);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Meilleurs Temps"));
     QCOMPARE(dialog.size(), QSize(281, 162));
 
@@ -179,11 +179,11 @@ void TestBestTimeDlg::designedLayout() {
         int fontPx;
     };
     const Placed placed[] = {
-        {dialog.Bevel1, {8, 8, 265, 113}, 11},   {dialog.Label1, {16, 24, 20, 24}, 19},
-        {dialog.Label2, {16, 56, 20, 24}, 19},   {dialog.Label3, {16, 88, 20, 24}, 19},
-        {dialog.Edit1, {40, 24, 161, 28}, 16},   {dialog.Edit2, {40, 56, 161, 28}, 16},
-        {dialog.Edit3, {40, 88, 161, 28}, 16},   {dialog.Reinit, {8, 128, 105, 25}, 11},
-        {dialog.OKBtn, {128, 128, 103, 25}, 11},
+        {dialog.bevel, {8, 8, 265, 113}, 11},         {dialog.rankLabels[0], {16, 24, 20, 24}, 19},
+        {dialog.rankLabels[1], {16, 56, 20, 24}, 19}, {dialog.rankLabels[2], {16, 88, 20, 24}, 19},
+        {dialog.nameEdits[0], {40, 24, 161, 28}, 16}, {dialog.nameEdits[1], {40, 56, 161, 28}, 16},
+        {dialog.nameEdits[2], {40, 88, 161, 28}, 16}, {dialog.resetButton, {8, 128, 105, 25}, 11},
+        {dialog.okButton, {128, 128, 103, 25}, 11},
     };
     for (const Placed& p : placed) {
         QCOMPARE(p.widget->geometry(), p.rect);
@@ -191,26 +191,26 @@ void TestBestTimeDlg::designedLayout() {
     }
     // The time labels start at their place and size themselves to their text.
     int top = 24;
-    for (QLabel* label : {dialog.Label4, dialog.Label5, dialog.Label6}) {
+    for (QLabel* label : {dialog.timeLabels[0], dialog.timeLabels[1], dialog.timeLabels[2]}) {
         QCOMPARE(label->pos(), QPoint(208, top));
         QCOMPARE(label->font().pixelSize(), 19);
         QCOMPARE(label->size(), label->sizeHint());
         top += 32;
     }
-    QCOMPARE(dialog.Label1->text(), QStringLiteral("1 :"));
-    QCOMPARE(dialog.Reinit->text(), QStringLiteral("Effacer les scores"));
-    QCOMPARE(dialog.OKBtn->text(), QStringLiteral("OK"));
-    QVERIFY(dialog.OKBtn->isDefault());
-    for (QPushButton* button : {dialog.OKBtn, dialog.Reinit})
+    QCOMPARE(dialog.rankLabels[0]->text(), QStringLiteral("1 :"));
+    QCOMPARE(dialog.resetButton->text(), QStringLiteral("Effacer les scores"));
+    QCOMPARE(dialog.okButton->text(), QStringLiteral("OK"));
+    QVERIFY(dialog.okButton->isDefault());
+    for (QPushButton* button : {dialog.okButton, dialog.resetButton})
         QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
-    for (QLineEdit* edit : {dialog.Edit1, dialog.Edit2, dialog.Edit3})
+    for (QLineEdit* edit : {dialog.nameEdits[0], dialog.nameEdits[1], dialog.nameEdits[2]})
         QCOMPARE(edit->maxLength(), 15);
 
     // Tab goes OK, reset, the three names, and round again.
-    QVERIFY(ShowActive(dialog));
-    QCOMPARE(QApplication::focusWidget(), dialog.OKBtn);
-    const QWidget* order[] = {dialog.Reinit, dialog.Edit1, dialog.Edit2, dialog.Edit3,
-                              dialog.OKBtn};
+    QVERIFY(showActive(dialog));
+    QCOMPARE(QApplication::focusWidget(), dialog.okButton);
+    const QWidget* order[] = {dialog.resetButton, dialog.nameEdits[0], dialog.nameEdits[1],
+                              dialog.nameEdits[2], dialog.okButton};
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -220,23 +220,23 @@ void TestBestTimeDlg::designedLayout() {
 
 // No file yet: the load defaults are shown, nothing is written until the dialog
 // closes, and closing writes them.
-void TestBestTimeDlg::firstRunShowsLoadDefaults() {
+void TestBestTimesDialog::firstRunShowsLoadDefaults() {
     {
         // The idle instance made at start-up reads but never writes.
-        TBestTimeDlg idle(nullptr, false, 0);
+        BestTimesDialog idle(nullptr, false, 0);
     }
     QVERIFY(!QFile::exists(FileName));
 
-    TBestTimeDlg dialog(nullptr, false, 0);
-    QCOMPARE(Texts(dialog), QStringList(3, QStringLiteral("Toto Lapinou__")));
+    BestTimesDialog dialog(nullptr, false, 0);
+    QCOMPARE(texts(dialog), QStringList(3, QStringLiteral("Toto Lapinou__")));
     QCOMPARE(Times(dialog), QStringList(3, QStringLiteral("10 : 00")));
-    QVERIFY(ShowActive(dialog));
+    QVERIFY(showActive(dialog));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(dialog.isHidden());
-    QCOMPARE(ReadFile(), QByteArray(" Toto Lapinou__600\r\n").repeated(3));
+    QCOMPARE(readFile(), QByteArray(" Toto Lapinou__600\r\n").repeated(3));
 }
 
-void TestBestTimeDlg::waysOfClosing_data() {
+void TestBestTimesDialog::waysOfClosing_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("closes");
     QTest::newRow("OK clicked") << "ok" << true;
@@ -246,16 +246,16 @@ void TestBestTimeDlg::waysOfClosing_data() {
 }
 
 // Every closing rewrites the file in the standard layout, changed or not.
-void TestBestTimeDlg::waysOfClosing() {
+void TestBestTimesDialog::waysOfClosing() {
     QFETCH(QString, way);
     QFETCH(bool, closes);
     const QByteArray untidy = "Anne\r\n75\r\nBob\r\n80\r\nCarl\r\n90";
-    WriteFile(untidy);
+    writeFile(untidy);
 
-    TBestTimeDlg dialog(nullptr, false, 0);
-    QVERIFY(ShowActive(dialog));
+    BestTimesDialog dialog(nullptr, false, 0);
+    QVERIFY(showActive(dialog));
     if (way == "ok")
-        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     else if (way == "enter")
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     else if (way == "closebox")
@@ -264,10 +264,10 @@ void TestBestTimeDlg::waysOfClosing() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
     QCOMPARE(dialog.isVisible(), !closes);
-    QCOMPARE(ReadFile(), closes ? AnneBobCarl : untidy);
+    QCOMPARE(readFile(), closes ? AnneBobCarl : untidy);
 }
 
-void TestBestTimeDlg::rankedWin_data() {
+void TestBestTimesDialog::rankedWin_data() {
     QTest::addColumn<QByteArray>("file"); // a null array: no file
     QTest::addColumn<int>("seconds");
     QTest::addColumn<int>("rank");
@@ -290,23 +290,23 @@ void TestBestTimeDlg::rankedWin_data() {
 
 // The won time's edit is the only writable one and has the focus; typing into the
 // others changes nothing; Enter from an edit closes and writes.
-void TestBestTimeDlg::rankedWin() {
+void TestBestTimesDialog::rankedWin() {
     QFETCH(QByteArray, file);
     QFETCH(int, seconds);
     QFETCH(int, rank);
     QFETCH(QStringList, names);
     QFETCH(QStringList, times);
     if (!file.isNull())
-        WriteFile(file);
+        writeFile(file);
 
-    TBestTimeDlg dialog(nullptr, true, static_cast<std::uint16_t>(seconds));
-    QCOMPARE(dialog.WonRank(), rank);
-    QCOMPARE(Texts(dialog), names);
+    BestTimesDialog dialog(nullptr, true, static_cast<std::uint16_t>(seconds));
+    QCOMPARE(dialog.wonRank(), rank);
+    QCOMPARE(texts(dialog), names);
     QCOMPARE(Times(dialog), times);
-    QVERIFY(ShowActive(dialog));
+    QVERIFY(showActive(dialog));
 
-    const std::array edits{dialog.Edit1, dialog.Edit2, dialog.Edit3};
-    QWidget* const expectedFocus = rank ? edits[rank - 1] : static_cast<QWidget*>(dialog.OKBtn);
+    const std::array edits{dialog.nameEdits[0], dialog.nameEdits[1], dialog.nameEdits[2]};
+    QWidget* const expectedFocus = rank ? edits[rank - 1] : static_cast<QWidget*>(dialog.okButton);
     QCOMPARE(QApplication::focusWidget(), expectedFocus);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(edits[i]->isReadOnly(), i + 1 != rank);
@@ -331,10 +331,10 @@ void TestBestTimeDlg::rankedWin() {
         expected[i] = {names[i].toStdString(),
                        static_cast<std::uint16_t>(parts[0].toInt() * 60 + parts[1].toInt())};
     }
-    QCOMPARE(ReadFile(), Bytes(WriteBestTable(expected)));
+    QCOMPARE(readFile(), asBytes(writeBestTable(expected)));
 }
 
-void TestBestTimeDlg::typedNameStored_data() {
+void TestBestTimesDialog::typedNameStored_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("shownNextTime");
@@ -348,50 +348,50 @@ void TestBestTimeDlg::typedNameStored_data() {
     QTest::newRow("outside Windows-1252") << "Zoë 中" << QByteArray("Zo\xeb ?") << "Zoë ?";
 }
 
-void TestBestTimeDlg::typedNameStored() {
+void TestBestTimesDialog::typedNameStored() {
     QFETCH(QString, typed);
     QFETCH(QByteArray, stored);
     QFETCH(QString, shownNextTime);
     {
-        TBestTimeDlg won(nullptr, true, 42);
-        QVERIFY(ShowActive(won));
+        BestTimesDialog won(nullptr, true, 42);
+        QVERIFY(showActive(won));
         Type(QApplication::focusWidget(), typed);
-        QTest::mouseClick(won.OKBtn, Qt::LeftButton);
+        QTest::mouseClick(won.okButton, Qt::LeftButton);
         QVERIFY(won.isHidden());
     }
     const QByteArray toto = " Toto Lapinou__600\r\n";
-    QCOMPARE(ReadFile(), Field(stored) + " 42\r\n" + toto + toto);
+    QCOMPARE(readFile(), Field(stored) + " 42\r\n" + toto + toto);
 
-    TBestTimeDlg next(nullptr, false, 0);
-    QCOMPARE(next.Edit1->text(), shownNextTime);
-    QCOMPARE(next.Edit1->cursorPosition(), 0); // a long name shows its beginning
+    BestTimesDialog next(nullptr, false, 0);
+    QCOMPARE(next.nameEdits[0]->text(), shownNextTime);
+    QCOMPARE(next.nameEdits[0]->cursorPosition(), 0); // a long name shows its beginning
 }
 
 // "Effacer les scores" after a ranked win drops the new time but keeps the name
 // field open; closing stores the reset table with what that field holds.
-void TestBestTimeDlg::resetAfterRankedWin() {
-    WriteFile(AnneBobCarl);
-    TBestTimeDlg dialog(nullptr, true, 70);
-    QVERIFY(ShowActive(dialog));
-    Type(dialog.Edit1, QStringLiteral("Zoé"));
+void TestBestTimesDialog::resetAfterRankedWin() {
+    writeFile(AnneBobCarl);
+    BestTimesDialog dialog(nullptr, true, 70);
+    QVERIFY(showActive(dialog));
+    Type(dialog.nameEdits[0], QStringLiteral("Zoé"));
 
-    dialog.Reinit->click();
-    QCOMPARE(Texts(dialog), QStringList(3, QStringLiteral("Toto Lapinou")));
+    dialog.resetButton->click();
+    QCOMPARE(texts(dialog), QStringList(3, QStringLiteral("Toto Lapinou")));
     QCOMPARE(Times(dialog), QStringList(3, QStringLiteral("10 : 00")));
-    QVERIFY(!dialog.Edit1->isReadOnly());
-    QVERIFY(dialog.Edit2->isReadOnly() && dialog.Edit3->isReadOnly());
-    QCOMPARE(QApplication::focusWidget(), dialog.Edit1);
-    QCOMPARE(ReadFile(), AnneBobCarl); // nothing saved before closing
+    QVERIFY(!dialog.nameEdits[0]->isReadOnly());
+    QVERIFY(dialog.nameEdits[1]->isReadOnly() && dialog.nameEdits[2]->isReadOnly());
+    QCOMPARE(QApplication::focusWidget(), dialog.nameEdits[0]);
+    QCOMPARE(readFile(), AnneBobCarl); // nothing saved before closing
 
-    QTest::keyClick(dialog.Edit1, Qt::Key_End);
-    Type(dialog.Edit1, QStringLiteral("MaxX"));
-    QCOMPARE(dialog.Edit1->text(), QStringLiteral("Toto LapinouMax"));
+    QTest::keyClick(dialog.nameEdits[0], Qt::Key_End);
+    Type(dialog.nameEdits[0], QStringLiteral("MaxX"));
+    QCOMPARE(dialog.nameEdits[0]->text(), QStringLiteral("Toto LapinouMax"));
     dialog.close();
-    QCOMPARE(ReadFile(),
+    QCOMPARE(readFile(),
              "Toto LapinouMax600\r\n" + QByteArray("   Toto Lapinou600\r\n").repeated(2));
 }
 
-void TestBestTimeDlg::failedSaveKeepsOldFile_data() {
+void TestBestTimesDialog::failedSaveKeepsOldFile_data() {
     QTest::addColumn<QString>("cause");
     QTest::newRow("read-only folder and file") << "read-only";
     QTest::newRow("BestTime is a folder") << "folder";
@@ -401,7 +401,7 @@ void TestBestTimeDlg::failedSaveKeepsOldFile_data() {
 
 // A save that cannot complete leaves what was on disk byte for byte, leaves no
 // stray file behind and shows nothing.
-void TestBestTimeDlg::failedSaveKeepsOldFile() {
+void TestBestTimesDialog::failedSaveKeepsOldFile() {
     QFETCH(QString, cause);
     QString oldPath = FileName; // the file whose bytes must survive
     std::optional<rlimit> sizeLimit;
@@ -412,7 +412,7 @@ void TestBestTimeDlg::failedSaveKeepsOldFile() {
     if (cause == "read-only") {
         if (geteuid() == 0)
             QSKIP("root writes into read-only folders; asUnprivilegedUser runs this case");
-        WriteFile(AnneBobCarl);
+        writeFile(AnneBobCarl);
         QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner));
         QVERIFY(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
         QVERIFY2(!QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly),
@@ -424,7 +424,7 @@ void TestBestTimeDlg::failedSaveKeepsOldFile() {
         QVERIFY(inside.open(QIODevice::WriteOnly));
         inside.write(AnneBobCarl);
     } else {
-        WriteFile(AnneBobCarl);
+        writeFile(AnneBobCarl);
         signal(SIGXFSZ, SIG_IGN);
         sizeLimit.emplace();
         QVERIFY(getrlimit(RLIMIT_FSIZE, &*sizeLimit) == 0);
@@ -433,21 +433,21 @@ void TestBestTimeDlg::failedSaveKeepsOldFile() {
     }
     const QStringList before = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    TBestTimeDlg dialog(nullptr, true, 10);
-    QCOMPARE(dialog.WonRank(), 1);
-    QVERIFY(ShowActive(dialog));
+    BestTimesDialog dialog(nullptr, true, 10);
+    QCOMPARE(dialog.wonRank(), 1);
+    QVERIFY(showActive(dialog));
     Type(QApplication::focusWidget(), QStringLiteral("Max"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(dialog.isHidden());
 
-    QCOMPARE(ReadFile(oldPath), AnneBobCarl);
+    QCOMPARE(readFile(oldPath), AnneBobCarl);
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QVERIFY(!SaveBestTableFile(dialog.Table(), FileName)); // the save really fails
+    QVERIFY(!saveBestTableFile(dialog.table(), FileName)); // the save really fails
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible(), qPrintable(window->metaObject()->className()));
 }
 
-void TestBestTimeDlg::fileSituations_data() {
+void TestBestTimesDialog::fileSituations_data() {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<bool>("won");
     QTest::addColumn<QString>("after"); // BestTime afterwards
@@ -465,7 +465,7 @@ void TestBestTimeDlg::fileSituations_data() {
 // Whatever BestTime is, loading returns at once without holding much memory,
 // and closing the dialog writes only into a regular file: what stands at
 // BestTime, and at the end of its link, is there afterwards as it was.
-void TestBestTimeDlg::fileSituations() {
+void TestBestTimesDialog::fileSituations() {
     QFETCH(QString, situation);
     QFETCH(bool, won);
     QFETCH(QString, after);
@@ -493,15 +493,15 @@ void TestBestTimeDlg::fileSituations() {
     }
     if (situation.startsWith(QStringLiteral("link")) || situation == "dangling")
         QVERIFY(QFile::link(target, FileName));
-    const QString targetBefore = Describe(target);
+    const QString targetBefore = describe(target);
     const QStringList namesBefore =
         QDir(QStringLiteral("elsewhere"))
             .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
 
     // Loading in a worker, so that a load that blocks fails the test instead of
     // hanging it.
-    const long peakBefore = PeakKiB();
-    auto load = std::async(std::launch::async, [] { return LoadBestTableFile(FileName); });
+    const long peakBefore = peakKiB();
+    auto load = std::async(std::launch::async, [] { return loadBestTableFile(FileName); });
     if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         // Let a reader stuck on a FIFO go, then fail.
         const int fd = ::open(QFile::encodeName(FileName).constData(), O_WRONLY | O_NONBLOCK);
@@ -510,41 +510,41 @@ void TestBestTimeDlg::fileSituations() {
         QFAIL("loading did not return within 10 s");
     }
     const BestFileRead loaded = load.get();
-    QVERIFY2(PeakKiB() - peakBefore < 64 * 1024, "loading took more than 64 MiB");
+    QVERIFY2(peakKiB() - peakBefore < 64 * 1024, "loading took more than 64 MiB");
     const bool readable = situation == "link-file";
     QCOMPARE(loaded.state, readable ? BestFileRead::State::Whole : BestFileRead::State::Unreadable);
-    QCOMPARE(Describe(loaded.table),
-             Describe(readable ? ReadBestTable(View(AnneBobCarl)) : LoadDefaults()));
+    QCOMPARE(describe(loaded.table),
+             describe(readable ? readBestTable(View(AnneBobCarl)) : loadDefaults()));
 
-    TBestTimeDlg dialog(nullptr, won, 10);
+    BestTimesDialog dialog(nullptr, won, 10);
     if (won)
-        WinAs(dialog, QStringLiteral("Max"));
+        winAs(dialog, QStringLiteral("Max"));
     else
         dialog.close();
 
-    QCOMPARE(Describe(FileName), after == "link to " ? after + target : after);
+    QCOMPARE(describe(FileName), after == "link to " ? after + target : after);
     QCOMPARE(QDir(QStringLiteral("elsewhere"))
                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              namesBefore);
     if (readable) {
         // Written through the link.
-        QCOMPARE(ReadFile(target), Field("Max") + " 10\r\n" + AnneBobCarl.left(40));
+        QCOMPARE(readFile(target), Field("Max") + " 10\r\n" + AnneBobCarl.left(40));
     } else {
-        QCOMPARE(Describe(target), targetBefore);
+        QCOMPARE(describe(target), targetBefore);
     }
 }
 
 // A file whose reads fail after it opened well shows the load defaults, not a
 // table of blank entries at 0 : 00.
-void TestBestTimeDlg::failingReadShowsLoadDefaults() {
+void TestBestTimesDialog::failingReadShowsLoadDefaults() {
     FailingDevice device;
     QVERIFY(device.open(QIODevice::ReadOnly));
-    const BestFileRead read = ReadBestTableFrom(device);
+    const BestFileRead read = readBestTableFrom(device);
     QCOMPARE(read.state, BestFileRead::State::Unreadable);
-    QCOMPARE(Describe(read.table), Describe(LoadDefaults()));
+    QCOMPARE(describe(read.table), describe(loadDefaults()));
 }
 
-void TestBestTimeDlg::unreadableFileLeftAlone_data() {
+void TestBestTimesDialog::unreadableFileLeftAlone_data() {
     QTest::addColumn<QString>("cause");
     // The kernel fails reads of this process's memory at address 0 with EIO,
     // after a good open: a real failing read behind a link.
@@ -556,7 +556,7 @@ void TestBestTimeDlg::unreadableFileLeftAlone_data() {
 // A file that is there but cannot be read whole is not an empty table: the
 // dialog shows the load defaults, and closing it without a win or a reset
 // leaves the file as it is.
-void TestBestTimeDlg::unreadableFileLeftAlone() {
+void TestBestTimesDialog::unreadableFileLeftAlone() {
     QFETCH(QString, cause);
     QByteArray bytes;
     if (cause == "eio") {
@@ -567,31 +567,31 @@ void TestBestTimeDlg::unreadableFileLeftAlone() {
         QVERIFY2(mem.read(&byte, 1) < 0, "reading this process's memory at 0 did not fail");
     } else if (cause == "long") {
         bytes = Field("Anne") + " 75 " + QByteArray(5000, 'x') + "\r\n" + AnneBobCarl;
-        WriteFile(bytes);
+        writeFile(bytes);
     } else {
         if (geteuid() == 0)
             QSKIP("root reads any file; asUnprivilegedUser runs this case");
         bytes = AnneBobCarl;
-        WriteFile(bytes);
+        writeFile(bytes);
         QVERIFY(QFile::setPermissions(FileName, QFile::WriteOwner));
     }
-    const QString before = Describe(FileName);
+    const QString before = describe(FileName);
 
-    TBestTimeDlg dialog(nullptr, false, 0);
-    QCOMPARE(Texts(dialog), QStringList(3, QStringLiteral("Toto Lapinou__")));
+    BestTimesDialog dialog(nullptr, false, 0);
+    QCOMPARE(texts(dialog), QStringList(3, QStringLiteral("Toto Lapinou__")));
     QCOMPARE(Times(dialog), QStringList(3, QStringLiteral("10 : 00")));
-    QVERIFY(ShowActive(dialog));
+    QVERIFY(showActive(dialog));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(dialog.isHidden());
 
-    QCOMPARE(Describe(FileName), before);
+    QCOMPARE(describe(FileName), before);
     if (!bytes.isEmpty()) {
         QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(ReadFile(), bytes);
+        QCOMPARE(readFile(), bytes);
     }
 }
 
-void TestBestTimeDlg::twoDialogsKeepBothChanges_data() {
+void TestBestTimesDialog::twoDialogsKeepBothChanges_data() {
     QTest::addColumn<QString>("first");  // what the first dialog opened does
     QTest::addColumn<QString>("second"); // and the second
     QTest::addColumn<bool>("firstClosesFirst");
@@ -616,21 +616,21 @@ void TestBestTimeDlg::twoDialogsKeepBothChanges_data() {
 // Two windows, each with its best-times dialog open on the same file: each
 // closing applies its own change to the file as it is then, so neither loses
 // what the other saved.
-void TestBestTimeDlg::twoDialogsKeepBothChanges() {
+void TestBestTimesDialog::twoDialogsKeepBothChanges() {
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(bool, firstClosesFirst);
     QFETCH(QByteArray, file);
-    WriteFile(AnneBobCarl);
+    writeFile(AnneBobCarl);
     // The first dialog wins in 70 s as "Max", the second in 72 s as "Zoe".
-    TBestTimeDlg one(nullptr, first == "win", 70);
-    TBestTimeDlg two(nullptr, second == "win", 72);
-    const auto act = [](TBestTimeDlg& dialog, const QString& what, const QString& name) {
-        QVERIFY(ShowActive(dialog));
+    BestTimesDialog one(nullptr, first == "win", 70);
+    BestTimesDialog two(nullptr, second == "win", 72);
+    const auto act = [](BestTimesDialog& dialog, const QString& what, const QString& name) {
+        QVERIFY(showActive(dialog));
         if (what == "win")
             Type(QApplication::focusWidget(), name);
         else if (what == "reset")
-            dialog.Reinit->click();
+            dialog.resetButton->click();
         dialog.close();
         QVERIFY(dialog.isHidden());
     };
@@ -641,25 +641,25 @@ void TestBestTimeDlg::twoDialogsKeepBothChanges() {
         act(two, second, QStringLiteral("Zoe"));
         act(one, first, QStringLiteral("Max"));
     }
-    QCOMPARE(ReadFile(), file);
+    QCOMPARE(readFile(), file);
 }
 
 // The folder cannot take a temporary file but BestTime itself is writable:
 // the win is written in place rather than lost.
-void TestBestTimeDlg::savedWhereOnlyTheFileIsWritable() {
+void TestBestTimesDialog::savedWhereOnlyTheFileIsWritable() {
     if (geteuid() == 0)
         QSKIP("root writes into read-only folders; asUnprivilegedUser runs this case");
-    WriteFile(AnneBobCarl);
+    writeFile(AnneBobCarl);
     QVERIFY(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
     QVERIFY2(!QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly),
              "the folder is still writable");
-    TBestTimeDlg dialog(nullptr, true, 10);
-    WinAs(dialog, QStringLiteral("Max"));
-    QCOMPARE(ReadFile(), Field("Max") + " 10\r\n" + AnneBobCarl.left(40));
+    BestTimesDialog dialog(nullptr, true, 10);
+    winAs(dialog, QStringLiteral("Max"));
+    QCOMPARE(readFile(), Field("Max") + " 10\r\n" + AnneBobCarl.left(40));
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{FileName});
 }
 
-void TestBestTimeDlg::asUnprivilegedUser_data() {
+void TestBestTimesDialog::asUnprivilegedUser_data() {
     QTest::addColumn<QString>("testCase");
     QTest::newRow("read-only folder and file")
         << "failedSaveKeepsOldFile:read-only folder and file";
@@ -670,7 +670,7 @@ void TestBestTimeDlg::asUnprivilegedUser_data() {
 
 // The cases above that root would pass by its rights alone, run again as the
 // user "nobody" in a child process.
-void TestBestTimeDlg::asUnprivilegedUser() {
+void TestBestTimesDialog::asUnprivilegedUser() {
     QFETCH(QString, testCase);
     if (geteuid() != 0)
         QSKIP("not root: these cases ran directly");
@@ -692,31 +692,32 @@ void TestBestTimeDlg::asUnprivilegedUser() {
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              output.constData());
     // The case really ran: it passed and was not skipped.
-    QVERIFY2(output.contains("PASS   : TestBestTimeDlg::" + testCase.section(':', 0, 0).toUtf8()) &&
-                 !output.contains("SKIP"),
-             output.constData());
+    QVERIFY2(
+        output.contains("PASS   : TestBestTimesDialog::" + testCase.section(':', 0, 0).toUtf8()) &&
+            !output.contains("SKIP"),
+        output.constData());
 }
 
 // The longest time, "1092 : 15", shows whole inside the frame, in a face just
 // small enough; the times that fit the dialog keep their designed face.
-void TestBestTimeDlg::longestTimeFits() {
-    WriteFile(Field("Anne") + "65535\r\n" + Field("Bob") + "6000\r\n" + Field("Carl") + "600\r\n");
-    TBestTimeDlg dialog(nullptr, false, 0);
+void TestBestTimesDialog::longestTimeFits() {
+    writeFile(Field("Anne") + "65535\r\n" + Field("Bob") + "6000\r\n" + Field("Carl") + "600\r\n");
+    BestTimesDialog dialog(nullptr, false, 0);
     QCOMPARE(Times(dialog), (QStringList{"1092 : 15", "100 : 00", "10 : 00"}));
-    QLabel* longest = dialog.Label4;
+    QLabel* longest = dialog.timeLabels[0];
     const int inkRight =
         longest->x() + QFontMetrics(longest->font()).boundingRect(longest->text()).right();
-    QVERIFY2(inkRight < dialog.Bevel1->geometry().right() - 1,
+    QVERIFY2(inkRight < dialog.bevel->geometry().right() - 1,
              qPrintable(QString::number(inkRight)));
     QCOMPARE(longest->size(), longest->sizeHint());
     QFont larger = longest->font();
     larger.setPixelSize(larger.pixelSize() + 1);
     QVERIFY(longest->x() + QFontMetrics(larger).horizontalAdvance(longest->text()) > 270);
-    for (QLabel* label : {dialog.Label5, dialog.Label6}) {
+    for (QLabel* label : {dialog.timeLabels[1], dialog.timeLabels[2]}) {
         QCOMPARE(label->font().pixelSize(), 19);
         QVERIFY(label->geometry().right() < dialog.width());
     }
 }
 
-QTEST_MAIN(TestBestTimeDlg)
-#include "tst_besttimedlg.moc"
+QTEST_MAIN(TestBestTimesDialog)
+#include "tst_besttimesdialog.moc"

@@ -9,9 +9,9 @@ class QPainter;
 // The table: shows the table picture one to one and reports presses and moves
 // in its own pixels. Any mouse button presses alike; a quick second press
 // arrives as a double-click, which QWidget hands on as a press.
-class TableImage : public QWidget {
+class TableWidget : public QWidget {
   public:
-    TableImage(const QImage& picture, QWidget* parent);
+    TableWidget(const QImage& picture, QWidget* parent);
 
     std::function<void(int, int)> onPress;
     std::function<void(int, int)> onMove;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fixeddialog.h"
+#include "dialogs/fixeddialog.h"
 
 class QFrame;
 class QPlainTextEdit;
@@ -8,12 +8,12 @@ class QPushButton;
 
 // The rules of the game, in an editable text box that nobody saves: whatever the
 // player types there is gone with the instance.
-class TReglesDlg : public FixedDialog {
+class RulesDialog : public FixedDialog {
     Q_OBJECT
   public:
-    explicit TReglesDlg(QWidget* owner);
+    explicit RulesDialog(QWidget* owner);
 
-    QFrame* Bevel1;
-    QPlainTextEdit* Memo1;
-    QPushButton* OKBtn;
+    QFrame* bevel;
+    QPlainTextEdit* textBox;
+    QPushButton* okButton;
 };

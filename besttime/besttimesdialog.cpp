@@ -1,4 +1,5 @@
-#include "besttimedlg.h"
+#include "besttime/besttimesdialog.h"
+#include "game/clock.h"
 
 #include <QFile>
 #include <QFrame>
@@ -22,48 +23,48 @@ constexpr int NameFontPx = 16; // 12 pt
 constexpr int TimeRight = 270;
 constexpr int MinTimeFontPx = 11;
 
-QString ToQString(const std::string& cp1252) {
-    return QString::fromStdString(Utf8FromCp1252(cp1252));
+QString toQString(const std::string& cp1252) {
+    return QString::fromStdString(utf8FromCp1252(cp1252));
 }
 
 } // namespace
 
-BestFileRead ReadBestTableFrom(QIODevice& device) {
+BestFileRead readBestTableFrom(QIODevice& device) {
     const std::optional<BestTable> table =
-        ReadBestTableStream([&device](char* into, std::size_t size) -> std::ptrdiff_t {
+        readBestTableStream([&device](char* into, std::size_t size) -> std::ptrdiff_t {
             return device.read(into, static_cast<qint64>(size));
         });
     if (!table)
-        return {LoadDefaults(), BestFileRead::State::Unreadable};
+        return {loadDefaults(), BestFileRead::State::Unreadable};
     return {*table, BestFileRead::State::Whole};
 }
 
-BestFileRead LoadBestTableFile(const QString& path) {
+BestFileRead loadBestTableFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0) {
         // Nothing there, or a link that leads nowhere (then there is something).
         const bool missing = errno == ENOENT && ::lstat(name.constData(), &info) != 0;
-        return {LoadDefaults(),
+        return {loadDefaults(),
                 missing ? BestFileRead::State::Missing : BestFileRead::State::Unreadable};
     }
     if (!S_ISREG(info.st_mode))
-        return {LoadDefaults(), BestFileRead::State::Unreadable};
+        return {loadDefaults(), BestFileRead::State::Unreadable};
     // Not blocking, in case a FIFO took the file's place since the look above;
     // what was opened is checked again.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return {LoadDefaults(), BestFileRead::State::Unreadable};
+        return {loadDefaults(), BestFileRead::State::Unreadable};
     QFile file;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
         !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {LoadDefaults(), BestFileRead::State::Unreadable};
+        return {loadDefaults(), BestFileRead::State::Unreadable};
     }
-    return ReadBestTableFrom(file);
+    return readBestTableFrom(file);
 }
 
-bool SaveBestTableFile(const BestTable& table, const QString& path) {
+bool saveBestTableFile(const BestTable& table, const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::lstat(name.constData(), &info) == 0) {
@@ -81,7 +82,7 @@ bool SaveBestTableFile(const BestTable& table, const QString& path) {
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const std::string bytes = WriteBestTable(table);
+    const std::string bytes = writeBestTable(table);
     // Flushed here because commit() overlooks an error of its own final flush
     // (QTBUG-75077) and would then put a cut-short file in place of the old one.
     // Cancelled, the temporary file is dropped when `file` goes.
@@ -94,21 +95,21 @@ bool SaveBestTableFile(const BestTable& table, const QString& path) {
     return file.commit();
 }
 
-TBestTimeDlg::TBestTimeDlg(QWidget* owner, bool justWon, std::uint16_t seconds)
-    : FixedDialog(owner, QStringLiteral("Meilleurs Temps"), 281, 162), justWon(justWon),
-      seconds(seconds) {
+BestTimesDialog::BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t seconds)
+    : FixedDialog(owner, QStringLiteral("Meilleurs Temps"), 281, 162), justWon_(justWon),
+      seconds_(seconds) {
     // Created in tab order: OK first, then the reset button, then the names.
-    OKBtn = addButton(QStringLiteral("OK"), 128, 128, 103, 25);
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = addButton(QStringLiteral("OK"), 128, 128, 103, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    Reinit = addButton(QStringLiteral("Effacer les scores"), 8, 128, 105, 25);
-    connect(Reinit, &QPushButton::clicked, this, &TBestTimeDlg::ReinitClick);
+    resetButton = addButton(QStringLiteral("Effacer les scores"), 8, 128, 105, 25);
+    connect(resetButton, &QPushButton::clicked, this, &BestTimesDialog::resetTimes);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 265, 113);
-    Bevel1->lower();
+    bevel = new QFrame(this);
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel->setGeometry(8, 8, 265, 113);
+    bevel->lower();
 
     const auto makeLabel = [this](const QString& text, int left, int top, int width) {
         auto* label = new QLabel(text, this);
@@ -130,48 +131,48 @@ TBestTimeDlg::TBestTimeDlg(QWidget* owner, bool justWon, std::uint16_t seconds)
         return edit;
     };
 
-    Label1 = makeLabel(QStringLiteral("1 :"), 16, 24, 20);
-    Label2 = makeLabel(QStringLiteral("2 :"), 16, 56, 20);
-    Label3 = makeLabel(QStringLiteral("3 :"), 16, 88, 20);
-    Edit1 = makeEdit(24);
-    Edit2 = makeEdit(56);
-    Edit3 = makeEdit(88);
+    rankLabels[0] = makeLabel(QStringLiteral("1 :"), 16, 24, 20);
+    rankLabels[1] = makeLabel(QStringLiteral("2 :"), 16, 56, 20);
+    rankLabels[2] = makeLabel(QStringLiteral("3 :"), 16, 88, 20);
+    nameEdits[0] = makeEdit(24);
+    nameEdits[1] = makeEdit(56);
+    nameEdits[2] = makeEdit(88);
     // The times size themselves to their text whenever it is set.
-    Label4 = makeLabel(QString(), 208, 24, 30);
-    Label5 = makeLabel(QString(), 208, 56, 30);
-    Label6 = makeLabel(QString(), 208, 88, 30);
+    timeLabels[0] = makeLabel(QString(), 208, 24, 30);
+    timeLabels[1] = makeLabel(QString(), 208, 56, 30);
+    timeLabels[2] = makeLabel(QString(), 208, 88, 30);
 
-    setTabOrder(OKBtn, Reinit);
-    setTabOrder(Reinit, Edit1);
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, Edit3);
+    setTabOrder(okButton, resetButton);
+    setTabOrder(resetButton, nameEdits[0]);
+    setTabOrder(nameEdits[0], nameEdits[1]);
+    setTabOrder(nameEdits[1], nameEdits[2]);
 
-    FormCreate();
+    setUp();
 }
 
-void TBestTimeDlg::FormCreate() {
-    table = LoadBestTableFile(QString::fromLatin1(BestTimeFileName)).table;
-    if (justWon)
-        wonRank = RankTime(table, seconds);
-    if (wonRank != 0) {
-        QLineEdit* edit = std::array{Edit1, Edit2, Edit3}[static_cast<std::size_t>(wonRank - 1)];
+void BestTimesDialog::setUp() {
+    table_ = loadBestTableFile(QString::fromLatin1(BestTimeFileName)).table;
+    if (justWon_)
+        wonRank_ = rankTime(table_, seconds_);
+    if (wonRank_ != 0) {
+        QLineEdit* edit = nameEdits[static_cast<std::size_t>(wonRank_ - 1)];
         edit->setReadOnly(false);
         edit->setFocus();
     } else {
-        OKBtn->setFocus();
+        okButton->setFocus();
     }
-    ShowTable();
+    showTable();
 }
 
-void TBestTimeDlg::ShowTable() {
-    const std::array edits{Edit1, Edit2, Edit3};
-    const std::array labels{Label4, Label5, Label6};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        edits[i]->setText(ToQString(table[i].Name));
+void BestTimesDialog::showTable() {
+    const auto& edits = nameEdits;
+    const auto& labels = timeLabels;
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        edits[i]->setText(toQString(table_[i].name));
         // A name wider than its box shows its beginning.
         edits[i]->setCursorPosition(0);
         QLabel* label = labels[i];
-        label->setText(QString::fromStdString(FormatTime(table[i].Secs)));
+        label->setText(QString::fromStdString(clockText(table_[i].seconds)));
         // The longest times ("1092 : 15") would be cut off at the dialog's edge:
         // they take a smaller face, just enough to fit inside the frame. The
         // others keep the designed face.
@@ -186,40 +187,40 @@ void TBestTimeDlg::ShowTable() {
     }
 }
 
-void TBestTimeDlg::FormClose() {
-    const std::array edits{Edit1, Edit2, Edit3};
+void BestTimesDialog::saveOnClose() {
+    const auto& edits = nameEdits;
     const auto typedName = [&edits](std::size_t i) {
         // Composed form first, so that a typed "é" is one character, not two.
         const QString text = edits[i]->text().normalized(QString::NormalizationForm_C);
-        return NameFromText(text.toStdString());
+        return nameFromText(text.toStdString());
     };
     const QString path = QString::fromLatin1(BestTimeFileName);
-    if (wasReset) {
+    if (wasReset_) {
         // The reset table as shown, with the name typed since in the open edit.
-        for (std::size_t i = 0; i < table.size(); ++i)
-            table[i].Name = typedName(i);
+        for (std::size_t i = 0; i < table_.size(); ++i)
+            table_[i].name = typedName(i);
     } else {
-        const BestFileRead now = LoadBestTableFile(path);
-        if (wonRank == 0 && now.state == BestFileRead::State::Unreadable)
+        const BestFileRead now = loadBestTableFile(path);
+        if (wonRank_ == 0 && now.state == BestFileRead::State::Unreadable)
             return; // nothing to add, and nothing known to write back
-        table = now.table;
-        if (wonRank != 0) {
-            const int rank = RankTime(table, seconds);
+        table_ = now.table;
+        if (wonRank_ != 0) {
+            const int rank = rankTime(table_, seconds_);
             if (rank != 0)
-                table[static_cast<std::size_t>(rank - 1)].Name =
-                    typedName(static_cast<std::size_t>(wonRank - 1));
+                table_[static_cast<std::size_t>(rank - 1)].name =
+                    typedName(static_cast<std::size_t>(wonRank_ - 1));
         }
     }
-    SaveBestTableFile(table, path);
+    saveBestTableFile(table_, path);
 }
 
-void TBestTimeDlg::ReinitClick() {
-    table = ResetDefaults();
-    wasReset = true;
-    ShowTable();
+void BestTimesDialog::resetTimes() {
+    table_ = resetDefaults();
+    wasReset_ = true;
+    showTable();
 }
 
-void TBestTimeDlg::done(int result) {
-    FormClose();
+void BestTimesDialog::done(int result) {
+    saveOnClose();
     FixedDialog::done(result);
 }

@@ -1,6 +1,6 @@
-#include "lejeu.h"
+#include "dialogs/gamehelpdialog.h"
 
-#include "textbox.h"
+#include "dialogs/textbox.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -63,24 +63,20 @@ QStringList helpLines() {
 
 } // namespace
 
-TLeJeuDlg::TLeJeuDlg(QWidget* owner)
+GameHelpDialog::GameHelpDialog(QWidget* owner)
     : FixedDialog(owner, QStringLiteral("Trézelle - Le Jeu..."), 344, 214) {
-    Bevel1 = addBevel(this, 8, 8, 329, 161);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    bevel = addBevel(this, 8, 8, 329, 161);
+    bevel->setObjectName(QStringLiteral("bevel"));
 
-    Memo1 = new TextBox(this, helpLines(), true);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(16, 16, 313, 145);
+    textBox = new TextBox(this, helpLines(), true);
+    textBox->setObjectName(QStringLiteral("textBox"));
+    textBox->setGeometry(16, 16, 313, 145);
 
-    OKBtn = addButton(QStringLiteral("OK"), 7, 180, 330, 25);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &TLeJeuDlg::OKBtnClick);
+    okButton = addButton(QStringLiteral("OK"), 7, 180, 330, 25);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    setTabOrder(OKBtn, Memo1);
-    OKBtn->setFocus();
-}
-
-void TLeJeuDlg::OKBtnClick() {
-    accept();
+    setTabOrder(okButton, textBox);
+    okButton->setFocus();
 }

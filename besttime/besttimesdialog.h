@@ -2,10 +2,11 @@
 
 // The best-times dialog and the file it loads and saves.
 
+#include <array>
 #include <cstdint>
 
-#include "besttable.h"
-#include "fixeddialog.h"
+#include "besttime/besttable.h"
+#include "dialogs/fixeddialog.h"
 
 class QFrame;
 class QLabel;
@@ -30,12 +31,12 @@ struct BestFileRead {
 // Reads the table from an opened device as a stream, holding at most a few KiB
 // of it. A failing read, or lines that run on past that bound, give the load
 // defaults and Unreadable.
-BestFileRead ReadBestTableFrom(QIODevice& device);
+BestFileRead readBestTableFrom(QIODevice& device);
 
 // The table from the file at `path`. Only a regular file (or a link to one) is
 // read; anything else is not even opened, and opening never waits, so a FIFO,
 // a device or a huge file loads at once as Unreadable.
-BestFileRead LoadBestTableFile(const QString& path);
+BestFileRead loadBestTableFile(const QString& path);
 
 // Writes the table to `path`, only into a regular file or where nothing is yet:
 // a folder, device, FIFO or socket there (or at the end of a link), or a link
@@ -45,57 +46,52 @@ BestFileRead LoadBestTableFile(const QString& path);
 // save leaves the old file as it was; where only the file is writable it is
 // rewritten in place. Returns whether it succeeded; the dialog ignores the
 // answer, as no error is shown.
-bool SaveBestTableFile(const BestTable& table, const QString& path);
+bool saveBestTableFile(const BestTable& table, const QString& path);
 
-class TBestTimeDlg : public FixedDialog {
+class BestTimesDialog : public FixedDialog {
     Q_OBJECT
   public:
     // `justWon` and `seconds`: the game just won and its time, which the
     // creation step ranks; both are only read here.
-    TBestTimeDlg(QWidget* owner, bool justWon, std::uint16_t seconds);
+    BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t seconds);
 
     // Loads the table, ranks a won time and fills the controls. Runs once, from
     // the constructor.
-    void FormCreate();
+    void setUp();
     // Saves this dialog's change; runs at every closing (OK, Enter, the close
     // box). Another window may have saved since this dialog loaded the file, so
     // the change is applied to the file as it is now: a won time is ranked
     // again, with the name typed for it; a reset replaces the table with the
     // one shown. A dialog that changed nothing writes back what the file holds
     // (in the program's layout), and leaves alone a file it cannot read whole.
-    void FormClose();
+    void saveOnClose();
     // "Effacer les scores": the reset defaults, in the table and on screen. The
     // file is written when the dialog closes.
-    void ReinitClick();
+    void resetTimes();
 
     // The rank the won time got, 1..3, or 0.
-    int WonRank() const { return wonRank; }
+    int wonRank() const { return wonRank_; }
     // The table as this dialog shows it; after closing, the one its close step
     // saved (or would have saved, when the save failed or was not due).
-    const BestTable& Table() const { return table; }
+    const BestTable& table() const { return table_; }
 
-    QFrame* Bevel1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QPushButton* Reinit;
-    QPushButton* OKBtn;
+    QFrame* bevel;
+    // One line per rank: "1 :", the name and the time.
+    std::array<QLabel*, 3> rankLabels{};
+    std::array<QLineEdit*, 3> nameEdits{};
+    std::array<QLabel*, 3> timeLabels{};
+    QPushButton* resetButton;
+    QPushButton* okButton;
 
     // Every way of closing ends here, so the close step runs exactly then.
     void done(int result) override;
 
   private:
-    void ShowTable();
+    void showTable();
 
-    bool justWon;
-    std::uint16_t seconds;
-    int wonRank = 0;
-    bool wasReset = false;
-    BestTable table;
+    bool justWon_;
+    std::uint16_t seconds_;
+    int wonRank_ = 0;
+    bool wasReset_ = false;
+    BestTable table_;
 };

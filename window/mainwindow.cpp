@@ -1,0 +1,244 @@
+#include "window/mainwindow.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTimer>
+
+#include "art/artpicture.h"
+#include "besttime/besttimesdialog.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/fixeddialog.h"
+#include "dialogs/gamehelpdialog.h"
+#include "dialogs/rulesdialog.h"
+#include "game/layout.h"
+#include "paint/tablepainter.h"
+#include "window/tablefocus.h"
+#include "window/tablewidget.h"
+
+namespace {
+constexpr QRgb Silver = 0xFFC0C0C0;
+
+// The signature is black lettering on silver; only the lettering shows.
+QPixmap signaturePicture() {
+    const QSize size(SignatureArea.width(), SignatureArea.height());
+    QImage picture =
+        artPicture(QStringLiteral("signature"), size).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == Silver)
+                picture.setPixel(x, y, 0);
+    return QPixmap::fromImage(picture);
+}
+} // namespace
+
+// What only the window can do for the game.
+class MainWindow::Services : public WindowServices {
+  public:
+    explicit Services(MainWindow& window) : window_(window) {}
+
+    void setClockRunning(bool on) override {
+        // QTimer::start() would restart a running second; switch on only when off.
+        if (on && !window_.clockTimer->isActive())
+            window_.clockTimer->start();
+        else if (!on)
+            window_.clockTimer->stop();
+    }
+    void requestClose() override {
+        // The press that asked goes on to its end; the window closes after it
+        // (see press). The close is not queued yet: a dialog that the
+        // rest of the press opens would deliver it from its own event loop.
+        if (window_.inPress_)
+            window_.closeAfterPress_ = true;
+        else
+            QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);
+    }
+    void showBestTimes(bool rankWin, std::uint16_t seconds) override {
+        // On a won table every press runs the win step again, the press on the
+        // quit icon too: the window is closing, so the times are not shown for
+        // nothing. A time to be entered would still be shown.
+        if (window_.closeAfterPress_ && !rankWin)
+            return;
+        window_.openBestTimes(rankWin, seconds);
+    }
+
+  private:
+    MainWindow& window_;
+};
+
+MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
+    : QMainWindow(parent), painter_(std::make_unique<TablePainter>()),
+      services_(std::make_unique<Services>(*this)),
+      game_(std::make_unique<Game>(*painter_, *services_, std::move(random))) {
+    setWindowTitle(QStringLiteral("Trézelle"));
+    // The spade, drawn at each size, so no desktop has to enlarge the small one.
+    QIcon icon;
+    for (const char* size : {"", "48", "64", "128", "256"})
+        icon.addFile(QStringLiteral(":/art/icon%1.png").arg(QLatin1String(size)));
+    setWindowIcon(icon);
+    setFont(msSansSerif(11));
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    tableWidget = new TableWidget(painter_->image(), client);
+    tableWidget->move(0, 0);
+    tableWidget->onPress = [this](int x, int y) { press(x, y); };
+    tableWidget->onMove = [this](int x, int y) { hover(x, y); };
+
+    signature = new QLabel(client);
+    signature->setPixmap(signaturePicture());
+    signature->setGeometry(toQRect(SignatureArea));
+    signature->setAttribute(Qt::WA_TranslucentBackground);
+
+    clockTimer = new QTimer(this);
+    clockTimer->setInterval(1000);
+    connect(clockTimer, &QTimer::timeout, this, &MainWindow::tick);
+    clockTimer->start(); // created enabled; the first deal switches it off
+
+    createMenu();
+
+    // Keyboard play: a focus among the table's items (arrows, Space, Enter,
+    // Escape), and Ctrl+Z for the undo command, which the menu does not show.
+    new TableFocus(tableWidget, *game_);
+    auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    connect(undoKey, &QShortcut::activated, this, &MainWindow::undo);
+
+    painter_->setWindowSizeSource([this] { return frameGeometry().size(); });
+    setUp();
+}
+
+MainWindow::~MainWindow() = default;
+
+TablePainter& MainWindow::painter() {
+    return *painter_;
+}
+
+void MainWindow::showChanges() {
+    tableWidget->update(painter_->takeChangedRegion());
+}
+
+void MainWindow::createMenu() {
+    QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    dealAction = fichier->addAction(QStringLiteral("&Donne"), this, &MainWindow::deal);
+    dealAction->setShortcut(QKeySequence(Qt::Key_F2));
+    undoAction = fichier->addAction(QStringLiteral("&Annuler"), this, &MainWindow::undo);
+    fichier->addSeparator();
+    bestTimesAction =
+        fichier->addAction(QStringLiteral("&Meilleurs Temps..."), this, &MainWindow::showBestTimes);
+    fichier->addSeparator();
+    quitAction = fichier->addAction(QStringLiteral("&Quitter"), this, &MainWindow::quit);
+
+    QMenu* aide = menuBar()->addMenu(QStringLiteral("&Aide"));
+    rulesAction = aide->addAction(QStringLiteral("&Règles..."), this, &MainWindow::showRules);
+    gameHelpAction = aide->addAction(QStringLiteral("Le &Jeu..."), this, &MainWindow::showGameHelp);
+    aide->addSeparator();
+    aboutAction = aide->addAction(QStringLiteral("A &Propos..."), this, &MainWindow::showAbout);
+}
+
+void MainWindow::setUp() {
+    resize(WindowOuterWidth, WindowOuterHeight);
+    move(0, 0);
+    QPalette green = palette();
+    green.setColor(QPalette::Window, QColor::fromRgb(TableGreen));
+    centralWidget()->setPalette(green);
+    centralWidget()->setAutoFillBackground(true);
+    painter_->fillTable();
+    game_->drawToolbar();
+    deal();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    move(0, 0);
+    sizeByFrame();
+}
+
+// Qt sizes the inside of a window; the outer size, frame included, is what the
+// game sets. A window manager frames the window only after its first show, so
+// the frame is not known in showEvent: the window is sized again at the first
+// move or resize that finds it (the window manager moves the window when it
+// frames it). Without a window manager there is no frame and the inside is
+// already 640 × 480.
+bool MainWindow::sizeByFrame() {
+    if (sizedByFrame_)
+        return true;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return false;
+    sizedByFrame_ = true;
+    resize(WindowOuterWidth - frame.width(), WindowOuterHeight - frame.height());
+    move(0, 0);
+    return true;
+}
+
+bool MainWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (placed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        sizeByFrame();
+    return handled;
+}
+
+template <class Dialog, class... Args> void MainWindow::showDialog(Args... args) {
+    Dialog dialog(this, args...);
+    dialog.exec();
+}
+
+void MainWindow::deal() {
+    game_->deal();
+    showChanges();
+}
+
+void MainWindow::undo() {
+    game_->undo();
+    showChanges();
+}
+
+void MainWindow::showBestTimes() {
+    game_->showBestTimes();
+    showChanges();
+}
+
+void MainWindow::openBestTimes(bool rankWin, std::uint16_t seconds) {
+    // The winning removal shows before the dialog comes up.
+    tableWidget->repaint(painter_->takeChangedRegion());
+    showDialog<BestTimesDialog>(rankWin, seconds);
+}
+
+void MainWindow::quit() {
+    close();
+}
+void MainWindow::showRules() {
+    showDialog<RulesDialog>();
+}
+void MainWindow::showGameHelp() {
+    showDialog<GameHelpDialog>();
+}
+void MainWindow::showAbout() {
+    showDialog<AboutDialog>();
+}
+
+void MainWindow::tick() {
+    game_->tick();
+    showChanges();
+}
+
+void MainWindow::press(int x, int y) {
+    inPress_ = true;
+    game_->press(x, y);
+    inPress_ = false;
+    showChanges();
+    if (closeAfterPress_) {
+        closeAfterPress_ = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::hover(int x, int y) {
+    game_->hover(x, y);
+    showChanges();
+}

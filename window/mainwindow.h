@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "game/game.h"
+
+class QAction;
+class QLabel;
+class QTimer;
+class TableWidget;
+class TablePainter;
+
+// The main window: the painted table under a menu bar. It owns the game and
+// hands the table's presses, moves, the menu's commands and the clock's ticks
+// to it; the game paints back through the window's TablePainter, and after
+// each event the window repaints on screen what the painter changed.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // A random source may be given for reproducible deals (tests).
+    explicit MainWindow(std::unique_ptr<RandomSource> random = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Game& game() { return *game_; }
+    TablePainter& painter();
+
+    TableWidget* tableWidget = nullptr;
+    QLabel* signature = nullptr;
+    QTimer* clockTimer = nullptr;
+    QAction* dealAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* bestTimesAction = nullptr;
+    QAction* quitAction = nullptr;
+    QAction* rulesAction = nullptr;
+    QAction* gameHelpAction = nullptr;
+    QAction* aboutAction = nullptr;
+
+    // The commands and events, each handed to the game.
+    void deal();
+    void undo();
+    void showBestTimes();
+    void quit();
+    void showRules();
+    void showGameHelp();
+    void showAbout();
+    void tick();
+    void press(int x, int y);
+    void hover(int x, int y);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    class Services;
+    friend class Services;
+
+    void setUp();
+    // Sizes the window so that its outer size, frame included, is 640 × 480,
+    // once a window manager has framed it; true when done.
+    bool sizeByFrame();
+    void createMenu();
+    // Repaints on screen the part of the table that the game changed.
+    void showChanges();
+    void openBestTimes(bool rankWin, std::uint16_t seconds);
+    // Every dialog is a fresh instance owned by the window, shown modally and
+    // freed when it closes, whatever happens.
+    template <class Dialog, class... Args> void showDialog(Args... args);
+
+    std::unique_ptr<TablePainter> painter_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<Game> game_;
+    bool placed_ = false;
+    bool sizedByFrame_ = false;
+    bool inPress_ = false;
+    bool closeAfterPress_ = false;
+};
