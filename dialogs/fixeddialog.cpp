@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -55,48 +56,70 @@ FixedDialog::FixedDialog(QWidget* owner, const QString& caption, int clientWidth
     setModal(true);
 
     // The frame may come without any move or resize of the dialog (a window
-    // manager that keeps the inside where it was asked): look for it every
-    // 20 ms for five seconds after each show.
+    // manager that keeps the inside where it was asked), and a window manager
+    // that is busy mapping the dialog may still put it where it was first
+    // asked after it was centred by its frame. So for a while after each show
+    // a watch looks every 20 ms: it centres the dialog by its frame whenever
+    // the frame is known and off the centre, and stops once the dialog has
+    // stayed centred for a second (a player dragging the dialog away later
+    // keeps it where it was dragged), or after five seconds.
     frameWatch_ = new QTimer(this);
     frameWatch_->setInterval(20);
     connect(frameWatch_, &QTimer::timeout, this, [this] {
-        if (centredByFrame_ || !isVisible() || frameWatch_->property("ticks").toInt() >= 250) {
+        constexpr int WatchTicks = 250;  // five seconds
+        constexpr int SettledTicks = 50; // one second centred by its frame
+        ++watchTicks_;
+        if (!isVisible() || watchTicks_ >= WatchTicks || settledTicks_ >= SettledTicks) {
             frameWatch_->stop();
             return;
         }
-        frameWatch_->setProperty("ticks", frameWatch_->property("ticks").toInt() + 1);
-        if (hasFrame()) {
-            centredByFrame_ = true;
-            frameWatch_->stop();
+        if (!hasFrame())
+            return;
+        centredByFrame_ = true;
+        if (isCentred()) {
+            ++settledTicks_;
+        } else {
+            settledTicks_ = 0;
             centre();
         }
     });
 }
 
-void FixedDialog::centre() {
-    if (const QScreen* screen =
-            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
+// The frame is read from the dialog's window, which asks the window system:
+// the widget's own idea of its frame can stay at none when the window manager
+// framed the dialog without moving it.
+QPoint FixedDialog::centredCorner() const {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    QRect frame = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
+    if (screen)
         frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft()); // a window moves by its frame's corner
-    }
+    return frame.topLeft();
+}
+
+void FixedDialog::centre() {
+    if (windowHandle())
+        windowHandle()->setFramePosition(centredCorner());
+    else
+        move(centredCorner());
+}
+
+bool FixedDialog::isCentred() const {
+    return windowHandle() && windowHandle()->frameGeometry().topLeft() == centredCorner();
 }
 
 bool FixedDialog::hasFrame() const {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    return frame.width() > 0 || frame.height() > 0;
+    return windowHandle() && !windowHandle()->frameMargins().isNull();
 }
 
 void FixedDialog::showEvent(QShowEvent* event) {
     centre();
     // A window manager frames the dialog only after it is shown; until then
     // the frame is the inside, and the dialog is centred again by its frame at
-    // the first move or resize that finds one, or when the watch finds it.
+    // the first move or resize that finds one, and by the watch.
     centredByFrame_ = hasFrame();
-    if (!centredByFrame_) {
-        frameWatch_->setProperty("ticks", 0);
-        frameWatch_->start();
-    }
+    watchTicks_ = 0;
+    settledTicks_ = 0;
+    frameWatch_->start();
     QDialog::showEvent(event);
 }
 

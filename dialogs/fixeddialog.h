@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 
 class QPushButton;
@@ -34,8 +35,13 @@ class FixedDialog : public QDialog {
   private:
     // Puts the centre of the frame at the centre of the screen.
     void centre();
+    // Where the frame's top-left corner goes for the frame to be centred.
+    QPoint centredCorner() const;
+    bool isCentred() const;
     bool hasFrame() const;
 
     bool centredByFrame_ = false;
     QTimer* frameWatch_ = nullptr;
+    int watchTicks_ = 0;   // 20-ms ticks of the watch since the show
+    int settledTicks_ = 0; // of those, ticks in a row found centred by the frame
 };
