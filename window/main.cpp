@@ -38,13 +38,13 @@ int main(int argc, char* argv[]) {
     roundScaleFactorsOfTheEnvironment();
     QApplication app(argc, argv);
     installQuitHandling(app);
-    // Each dialog is created by the command that opens it, when it opens it.
     // TREZELLE_SEED gives reproducible deals (the end-to-end test knows its cards).
     std::unique_ptr<RandomSource> random;
     bool seeded = false;
     const uint seed = qEnvironmentVariable("TREZELLE_SEED").toUInt(&seeded);
     if (seeded)
         random = std::make_unique<ClockSeededRandom>(seed);
+    // Each dialog is created by the command that opens it, when it opens it.
     MainWindow form(std::move(random));
     form.show();
     return app.exec();
