@@ -1,11 +1,11 @@
 #include "besttime/besttable.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-constexpr std::size_t MaxTimeRun = 32;
-constexpr char EndOfFile = 26; // Ctrl-Z ends a text file wherever it stands
+constexpr char EndOfFile = 26; // Ctrl-Z ends a text file for some readers
 
 BestTable filledWith(std::string_view name) {
     BestTable table;
@@ -13,21 +13,28 @@ BestTable filledWith(std::string_view name) {
     return table;
 }
 
-bool isBlank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-// A time counts only as a run of decimal digits whose value fits 32 bits.
-std::uint16_t parseTime(std::string_view run) {
-    std::uint64_t value = 0;
-    for (char c : run) {
+// One line as the program writes it, without its line end: the name field,
+// then spaces and the seconds. Gives nothing for any other line.
+std::optional<BestEntry> parseLine(std::string_view line) {
+    if (line.size() <= MaxNameBytes)
+        return std::nullopt;
+    std::string_view name = line.substr(0, MaxNameBytes);
+    std::string_view time = line.substr(MaxNameBytes);
+    if (name.find_first_of("\r\n") != std::string_view::npos)
+        return std::nullopt;
+    time.remove_prefix(std::min(time.find_first_not_of(' '), time.size()));
+    if (time.empty())
+        return std::nullopt;
+    std::uint32_t seconds = 0;
+    for (char c : time) {
         if (c < '0' || c > '9')
-            return 0;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > 0xFFFFFFFFu)
-            return 0;
+            return std::nullopt;
+        seconds = seconds * 10 + static_cast<std::uint32_t>(c - '0');
+        if (seconds > 0xFFFF)
+            return std::nullopt;
     }
-    return static_cast<std::uint16_t>(value & 0xFFFFu);
+    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    return BestEntry{std::string(name), static_cast<std::uint16_t>(seconds)};
 }
 
 // Code points of the bytes 0x80..0x9F; the undefined ones map to themselves.
@@ -98,110 +105,64 @@ BestTable resetDefaults() {
     return filledWith("Toto Lapinou");
 }
 
-BestTableParse parseBestTable(std::string_view bytes, bool complete) {
-    const std::size_t endOfFile = bytes.find(EndOfFile);
-    if (endOfFile != std::string_view::npos) {
-        // Nothing after a byte 26 counts, so the data is complete here.
-        bytes = bytes.substr(0, endOfFile);
-        complete = true;
+std::optional<BestTable> readBestTable(std::string_view bytes) {
+    // Editors that save as UTF-8 may put a byte-order mark first.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        bytes.remove_prefix(ByteOrderMark.size());
+    BestTable table;
+    for (BestEntry& entry : table) {
+        const std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        std::string_view line = bytes.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::optional<BestEntry> read = parseLine(line);
+        if (!read)
+            return std::nullopt;
+        entry = *read;
+        bytes.remove_prefix(end + 1);
     }
-    const std::size_t size = bytes.size();
-    // Whether the reader stopped at the end of the bytes it was given, where a
-    // further byte could have changed what it read.
-    bool ranOut = false;
-    const auto more = [&](std::size_t at) {
-        if (at < size)
-            return true;
-        ranOut = true;
-        return false;
-    };
-    std::size_t pos = 0;
-    BestTableParse result;
-    for (std::size_t index = 0; index < result.table.size(); ++index) {
-        BestEntry& entry = result.table[index];
-        const std::size_t nameStart = pos;
-        while (pos - nameStart < MaxNameBytes && more(pos) && bytes[pos] != '\r' &&
-               bytes[pos] != '\n')
-            ++pos;
-        std::string_view name = bytes.substr(nameStart, pos - nameStart);
-
-        // The time may stand after any blanks and control bytes, line ends included.
-        while (more(pos) && isBlank(bytes[pos]))
-            ++pos;
-        entry.seconds = 0;
-        if (pos < size) {
-            const std::size_t runStart = pos;
-            while (pos - runStart < MaxTimeRun && more(pos) && !isBlank(bytes[pos]))
-                ++pos;
-            entry.seconds = parseTime(bytes.substr(runStart, pos - runStart));
-        }
-
-        // The rest of the line: up to CR and an optional LF, or a lone LF. The LF
-        // after the last line's CR changes nothing, so it is not waited for.
-        const bool lastLine = index + 1 == result.table.size();
-        while (more(pos)) {
-            const char c = bytes[pos++];
-            if (c == '\r') {
-                if (!lastLine && more(pos) && bytes[pos] == '\n')
-                    ++pos;
-                break;
-            }
-            if (c == '\n')
-                break;
-        }
-
-        const std::size_t firstNonSpace = name.find_first_not_of(' ');
-        name.remove_prefix(firstNonSpace == std::string_view::npos ? name.size() : firstNonSpace);
-        entry.name = std::string(name);
-    }
-    result.needsMore = ranOut && !complete;
-    return result;
-}
-
-BestTable readBestTable(std::string_view bytes) {
-    return parseBestTable(bytes, true).table;
+    if (!bytes.empty())
+        return std::nullopt;
+    return table;
 }
 
 std::optional<BestTable> readBestTableStream(const ByteSource& source, std::size_t bound) {
     constexpr std::size_t Chunk = 512;
     std::string held;
     for (;;) {
-        if (held.size() == bound) {
-            // Full: the data must end right here, or it is longer than allowed.
-            char probe;
-            const std::ptrdiff_t got = source(&probe, 1);
-            if (got != 0)
-                return std::nullopt;
-            return parseBestTable(held, true).table;
-        }
-        const std::size_t room = std::min(Chunk, bound - held.size());
+        // One byte more than the bound tells a file of exactly `bound` bytes
+        // from a longer one.
+        const std::size_t room = std::min(Chunk, bound + 1 - held.size());
         const std::size_t before = held.size();
         held.resize(before + room);
         const std::ptrdiff_t got = source(held.data() + before, room);
         if (got < 0 || static_cast<std::size_t>(got) > room)
             return std::nullopt;
         held.resize(before + static_cast<std::size_t>(got));
-        // The reader can only finish on the third line's end or on a byte 26,
-        // both beyond where it ran out before: without one in the new bytes it
-        // would run out again.
-        const std::string_view added(held.data() + before, static_cast<std::size_t>(got));
-        if (got != 0 && added.find_first_of("\r\n\x1a") == std::string_view::npos)
-            continue;
-        BestTableParse parse = parseBestTable(held, got == 0);
-        if (!parse.needsMore)
-            return std::move(parse.table);
+        if (held.size() > bound)
+            return std::nullopt;
+        if (got == 0)
+            return readBestTable(held);
     }
 }
 
-std::string writeBestTable(const BestTable& table) {
+std::string writeBestTable(const BestTable& table, std::size_t atLeast) {
     std::string out;
-    for (const BestEntry& entry : table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const BestEntry& entry = table[i];
         if (entry.name.size() < MaxNameBytes)
             out.append(MaxNameBytes - entry.name.size(), ' ');
         out += entry.name;
         const std::string secs = std::to_string(entry.seconds);
-        if (secs.size() < 3)
-            out.append(3 - secs.size(), ' ');
+        std::size_t pad = secs.size() < 3 ? 3 - secs.size() : 0;
+        // The last line's CR LF and digits are still to come.
+        const std::size_t after = secs.size() + 2;
+        if (i + 1 == table.size() && out.size() + pad + after < atLeast)
+            pad = atLeast - out.size() - after;
+        out.append(pad, ' ');
         out += secs;
         out += "\r\n";
     }

@@ -33,43 +33,38 @@ BestTable loadDefaults();
 // What "Effacer les scores" puts in: "Toto Lapinou", 600, three times.
 BestTable resetDefaults();
 
-// Reads the three lines from the whole content of an opened file. Each name is
-// at most 15 bytes, ended early by a line end (CR or LF) or the end of the data;
-// the time is the next run of bytes above 32 (at most 32 of them) after any
-// bytes 0..32, and counts only when it is a plain decimal number that fits 32
-// bits (its low 16 bits are kept); anything else reads as 0. The rest of the
-// line up to CR and an optional LF, or up to a lone LF, is skipped. A byte 26
-// ends the data. Entries without a line get an empty name and 0. Leading spaces
+// Reads the table from the whole content of a file, accepting only what the
+// program writes: three lines, each a name in a field of 15 bytes (right-aligned,
+// so padded with leading spaces, and holding no CR or LF), then any spaces and
+// the seconds in decimal (at most 65535), ended by CR LF or a lone LF. A UTF-8
+// byte-order mark before the first line, left by an editor, is skipped. Any
+// other content (a missing or extra line, a line of another shape, a time out
+// of range, bytes after the third line) gives nothing: such a file is not a
+// table, and reading a table into it would lose what it holds. Leading spaces
 // of names are dropped.
-BestTable readBestTable(std::string_view bytes);
+std::optional<BestTable> readBestTable(std::string_view bytes);
 
-// The reader above run on the first bytes of the data only. When `complete` is
-// false more bytes may follow, and `needsMore` tells whether the three lines go
-// on past these bytes, in which case `table` is not final yet.
-struct BestTableParse {
-    BestTable table;
-    bool needsMore = false;
-};
-BestTableParse parseBestTable(std::string_view bytes, bool complete);
-
-// The most the stream reader holds of a file: the program writes at most 66
-// bytes, and no sane hand-made file needs more than this for its three lines.
+// The most the stream reader holds of a file: the program writes at most 69
+// bytes (padded, at most what the file held before), and no table the program
+// wrote is longer.
 inline constexpr std::size_t MaxBestFileBytes = 4096;
 
 // Fills up to `size` bytes at `into`; returns how many, 0 at the end of the
 // data, or a negative number when reading fails.
 using ByteSource = std::function<std::ptrdiff_t(char* into, std::size_t size)>;
 
-// Reads the table from a stream a chunk at a time, stopping as soon as the three
-// lines are read, and never holding more than `bound` bytes. Gives nothing when
-// a read fails or when the three lines do not end within `bound` bytes; else
-// the same table as readBestTable on the whole data.
+// Reads the table from a stream a chunk at a time, never holding more than
+// `bound` bytes. Gives nothing when a read fails, when the data is longer than
+// `bound`, or when readBestTable gives nothing for it; else its table.
 std::optional<BestTable> readBestTableStream(const ByteSource& source,
                                              std::size_t bound = MaxBestFileBytes);
 
 // The file's content: per entry, the name right-aligned in 15 bytes, the time
 // right-aligned in at least 3 digits, then CR LF. Names must not exceed 15 bytes.
-std::string writeBestTable(const BestTable& table);
+// A content shorter than `atLeast` bytes gets spaces before the last time up to
+// that length, so that it can be written over a longer file in place without
+// cutting the file afterwards (see bestfile.h); it reads back the same.
+std::string writeBestTable(const BestTable& table, std::size_t atLeast = 0);
 
 // Enters a won time: the first entry whose time is greater than or equal to
 // `seconds` moves down with those after it (the last one drops out) and its

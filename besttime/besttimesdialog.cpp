@@ -1,18 +1,16 @@
 #include "besttime/besttimesdialog.h"
 #include "game/clock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QString>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
 
 namespace {
 
@@ -27,73 +25,39 @@ QString toQString(const std::string& cp1252) {
     return QString::fromStdString(utf8FromCp1252(cp1252));
 }
 
+// Why a save failed, in the player's words.
+QString reasonText(const SaveFailure& failure) {
+    switch (failure.kind) {
+    case SaveFailure::Kind::NotAFile:
+        return QStringLiteral("ce n'est pas un fichier");
+    case SaveFailure::Kind::BrokenLink:
+        return QStringLiteral("le lien ne mène à aucun fichier");
+    case SaveFailure::Kind::TooLarge:
+        return QStringLiteral("fichier trop long");
+    case SaveFailure::Kind::System:
+        break;
+    }
+    switch (failure.error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("disque plein");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accès refusé");
+    case EROFS:
+        return QStringLiteral("disque en lecture seule");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("dossier introuvable");
+    case EIO:
+        return QStringLiteral("erreur du disque");
+    default:
+        return QStringLiteral("erreur inattendue (code %1)").arg(failure.error);
+    }
+}
+
 } // namespace
-
-BestFileRead readBestTableFrom(QIODevice& device) {
-    const std::optional<BestTable> table =
-        readBestTableStream([&device](char* into, std::size_t size) -> std::ptrdiff_t {
-            return device.read(into, static_cast<qint64>(size));
-        });
-    if (!table)
-        return {loadDefaults(), BestFileRead::State::Unreadable};
-    return {*table, BestFileRead::State::Whole};
-}
-
-BestFileRead loadBestTableFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0) {
-        // Nothing there, or a link that leads nowhere (then there is something).
-        const bool missing = errno == ENOENT && ::lstat(name.constData(), &info) != 0;
-        return {loadDefaults(),
-                missing ? BestFileRead::State::Missing : BestFileRead::State::Unreadable};
-    }
-    if (!S_ISREG(info.st_mode))
-        return {loadDefaults(), BestFileRead::State::Unreadable};
-    // Not blocking, in case a FIFO took the file's place since the look above;
-    // what was opened is checked again.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {loadDefaults(), BestFileRead::State::Unreadable};
-    QFile file;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {loadDefaults(), BestFileRead::State::Unreadable};
-    }
-    return readBestTableFrom(file);
-}
-
-bool saveBestTableFile(const BestTable& table, const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) == 0) {
-        // A link is followed only to a regular file.
-        if (S_ISLNK(info.st_mode) && ::stat(name.constData(), &info) != 0)
-            return false;
-        if (!S_ISREG(info.st_mode))
-            return false;
-    } else if (errno != ENOENT) {
-        return false;
-    }
-    QSaveFile file(path);
-    // In a folder that cannot take the temporary file, the file itself may still
-    // be writable: a win is then written in place rather than lost.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::string bytes = writeBestTable(table);
-    // Flushed here because commit() overlooks an error of its own final flush
-    // (QTBUG-75077) and would then put a cut-short file in place of the old one.
-    // Cancelled, the temporary file is dropped when `file` goes.
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 BestTimesDialog::BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t seconds)
     : FixedDialog(owner, QStringLiteral("Meilleurs Temps"), 281, 162), justWon_(justWon),
@@ -151,7 +115,7 @@ BestTimesDialog::BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t sec
 }
 
 void BestTimesDialog::setUp() {
-    table_ = loadBestTableFile(QString::fromLatin1(BestTimeFileName)).table;
+    table_ = loadBestTableFile(BestTimeFileName).table;
     if (justWon_)
         wonRank_ = rankTime(table_, seconds_);
     if (wonRank_ != 0) {
@@ -188,30 +152,52 @@ void BestTimesDialog::showTable() {
 }
 
 void BestTimesDialog::saveOnClose() {
+    saveFailure_.reset();
+    if (!wasReset_ && wonRank_ == 0)
+        return; // nothing changed: the file is left as it is
     const auto& edits = nameEdits;
     const auto typedName = [&edits](std::size_t i) {
         // Composed form first, so that a typed "é" is one character, not two.
         const QString text = edits[i]->text().normalized(QString::NormalizationForm_C);
         return nameFromText(text.toStdString());
     };
-    const QString path = QString::fromLatin1(BestTimeFileName);
     if (wasReset_) {
         // The reset table as shown, with the name typed since in the open edit.
         for (std::size_t i = 0; i < table_.size(); ++i)
             table_[i].name = typedName(i);
     } else {
-        const BestFileRead now = loadBestTableFile(path);
-        if (wonRank_ == 0 && now.state == BestFileRead::State::Unreadable)
-            return; // nothing to add, and nothing known to write back
-        table_ = now.table;
-        if (wonRank_ != 0) {
-            const int rank = rankTime(table_, seconds_);
-            if (rank != 0)
-                table_[static_cast<std::size_t>(rank - 1)].name =
-                    typedName(static_cast<std::size_t>(wonRank_ - 1));
-        }
+        // Ranked again in the file as it is now (the load defaults when it is
+        // not a table); a time that another window's wins pushed out is not
+        // saved.
+        table_ = loadBestTableFile(BestTimeFileName).table;
+        const int rank = rankTime(table_, seconds_);
+        if (rank == 0)
+            return;
+        table_[static_cast<std::size_t>(rank - 1)].name =
+            typedName(static_cast<std::size_t>(wonRank_ - 1));
     }
-    saveBestTableFile(table_, path);
+    saveFailure_ = saveBestTableFile(table_, BestTimeFileName);
+    if (saveFailure_) {
+        QString detail = QString::fromStdString(saveFailure_->step);
+        if (saveFailure_->kind == SaveFailure::Kind::System)
+            detail +=
+                QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(saveFailure_->error));
+        const QString file =
+            QDir::current().absoluteFilePath(QFile::decodeName(saveFailure_->file.c_str()));
+        qWarning("best times: not saved to %s: %s (%s)", qPrintable(file),
+                 qPrintable(reasonText(*saveFailure_)), qPrintable(detail));
+    }
+}
+
+std::optional<QString> BestTimesDialog::failureMessage() const {
+    if (!saveFailure_)
+        return std::nullopt;
+    const QString text = wasReset_
+                             ? QStringLiteral("L'effacement des scores n'a pas pu être enregistré "
+                                              "dans %1 : %2.")
+                             : QStringLiteral("Le meilleur temps n'a pas pu être enregistré dans "
+                                              "%1 : %2.");
+    return text.arg(QString::fromLatin1(BestTimeFileName), reasonText(*saveFailure_));
 }
 
 void BestTimesDialog::resetTimes() {

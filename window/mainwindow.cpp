@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
 
@@ -206,7 +207,16 @@ void MainWindow::showBestTimes() {
 void MainWindow::openBestTimes(bool rankWin, std::uint16_t seconds) {
     // The winning removal shows before the dialog comes up.
     tableWidget->repaint(painter_->takeChangedRegion());
-    showDialog<BestTimesDialog>(rankWin, seconds);
+    std::optional<QString> failure;
+    {
+        BestTimesDialog dialog(this, rankWin, seconds);
+        dialog.exec();
+        failure = dialog.failureMessage();
+    }
+    // A win or a reset that did not reach the disk: the player must not
+    // believe it kept.
+    if (failure)
+        QMessageBox::warning(this, QStringLiteral("Meilleurs Temps"), *failure);
 }
 
 void MainWindow::quit() {

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <iconv.h>
 
 #include "game/clock.h"
 #include "tests/besttime/bestdescribe.h"
@@ -23,11 +24,6 @@ QByteArray Line(const char* name, std::uint16_t secs) {
     return bytes.left(bytes.indexOf("\r\n") + 2);
 }
 
-// Bytes with NULs in them.
-template <std::size_t N> QByteArray raw(const char (&s)[N]) {
-    return QByteArray(s, N - 1);
-}
-
 BestTable Table(BestEntry a, BestEntry b, BestEntry c) {
     return {a, b, c};
 }
@@ -42,14 +38,17 @@ class TestBestTable : public QObject {
     void defaultsAsStoredBytes();
     void writtenLines_data();
     void writtenLines();
-    void handWrittenFiles_data();
-    void handWrittenFiles();
+    void paddedTable_data();
+    void paddedTable();
+    void filesRead_data();
+    void filesRead();
     void ranking_data();
     void ranking();
     void timeText_data();
     void timeText();
     void windows1252Names_data();
     void windows1252Names();
+    void windows1252AsIconvHasIt();
     void lossyNames_data();
     void lossyNames();
     void everyByteSurvivesTheEditBox();
@@ -94,74 +93,109 @@ void TestBestTable::writtenLines() {
     const BestTable table{entry, entry, entry};
     const QByteArray bytes = asBytes(writeBestTable(table));
     QCOMPARE(bytes, line.repeated(3));
-    QCOMPARE(describe(readBestTable(View(bytes))), describe(table));
+    const std::optional<BestTable> read = readBestTable(View(bytes));
+    QVERIFY(read);
+    QCOMPARE(describe(*read), describe(table));
 }
 
-void TestBestTable::handWrittenFiles_data() {
+void TestBestTable::paddedTable_data() {
+    QTest::addColumn<int>("atLeast");
     QTest::addColumn<QByteArray>("bytes");
+    const QByteArray anne = Line("Anne", 75), bob = Line("Bob", 80);
+    QTest::newRow("shorter than the table") << 10 << anne + bob + Line("Carl", 90);
+    QTest::newRow("as long as the table") << 60 << anne + bob + Line("Carl", 90);
+    QTest::newRow("three bytes more") << 63 << anne + bob + Field("Carl") + "    90\r\n";
+    QTest::newRow("a kilobyte") << 1024
+                                << anne + bob + Field("Carl") + QByteArray(1024 - 40 - 19, ' ') +
+                                       "90\r\n";
+}
+
+// A table written over a longer file in place takes its length, with spaces
+// before the last time, and reads back the same.
+void TestBestTable::paddedTable() {
+    QFETCH(int, atLeast);
+    QFETCH(QByteArray, bytes);
+    const BestTable table = Table({"Anne", 75}, {"Bob", 80}, {"Carl", 90});
+    const QByteArray written = asBytes(writeBestTable(table, static_cast<std::size_t>(atLeast)));
+    QCOMPARE(written, bytes);
+    const std::optional<BestTable> read = readBestTable(View(written));
+    QVERIFY(read);
+    QCOMPARE(describe(*read), describe(table));
+}
+
+void TestBestTable::filesRead_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read"); // false: not a table the program wrote
     QTest::addColumn<BestTable>("expected");
     const QByteArray anne = Line("Anne", 75), bob = Line("Bob", 80), carl = Line("Carl", 90);
     const BestTable abc = Table({"Anne", 75}, {"Bob", 80}, {"Carl", 90});
+    const BestTable nothing = loadDefaults(); // not compared when not read
 
-    QTest::newRow("three lines") << anne + bob + carl << abc;
-    QTest::newRow("one line") << anne << Table({"Anne", 75}, none, none);
-    QTest::newRow("empty file") << QByteArray() << Table(none, none, none);
-    // A lone LF ends a line as CR LF does, as in files edited elsewhere.
-    QTest::newRow("LF line ends") << Field("Anne") + " 75\n" + Field("Bob") + " 80\n" +
+    QTest::newRow("three lines") << anne + bob + carl << true << abc;
+    QTest::newRow("byte-order mark first") << "\xEF\xBB\xBF" + anne + bob + carl << true << abc;
+    // A file that went through a tool turning CR LF into LF holds the same lines.
+    QTest::newRow("LF line ends") << Field("Anne") + " 75\n" + Field("Bob") + " 80\r\n" +
                                          Field("Carl") + " 90\n"
-                                  << abc;
-    QTest::newRow("mixed line ends")
-        << Field("Anne") + " 75\r\n" + Field("Bob") + " 80\n" + Field("Carl") + " 90\r" << abc;
-    QTest::newRow("LF ends a short name") << "Anne\n  75\nBob\n80\n" + carl << abc;
-    QTest::newRow("LF CR is two line ends")
-        << Field("Anne") + " 75\n\r" + bob + carl << Table({"Anne", 75}, {"", 0}, {"Carl", 90});
-    QTest::newRow("no final line end") << anne + bob + carl.chopped(2) << abc;
-    QTest::newRow("byte 26 ends the file")
-        << anne + "      Bob\x1a 80\r\n" + carl << Table({"Anne", 75}, {"Bob", 0}, none);
-    QTest::newRow("NUL bytes in the name")
-        << raw("        An\0ne\0\0\0\0 75\r\n") + bob + carl
-        << Table({std::string("An\0ne\0\0", 7), 75}, {"Bob", 80}, {"Carl", 90});
-    QTest::newRow("control bytes before the time")
-        << Field("Anne") + raw("\0\t\x1f 75\r\n") + bob + carl << abc;
-    QTest::newRow("very long line")
-        << Field("Anne") + " 75 " + QByteArray(100000, 'x') + "\r\n" + bob + carl << abc;
-    QTest::newRow("long word in place of the time")
-        << Field("Anne") + QByteArray(1000, '7') + "\r\n" + bob + carl
-        << Table({"Anne", 0}, {"Bob", 80}, {"Carl", 90});
-    QTest::newRow("65536 and 99999 keep their low 16 bits")
-        << Field("Anne") + "65536\r\n" + Field("Bob") + "99999\r\n" + carl
-        << Table({"Anne", 0}, {"Bob", 34463}, {"Carl", 90});
-    QTest::newRow("largest 32-bit time")
-        << Field("Anne") + "4294967295\r\n" + Field("Bob") + "4294967297\r\n" + carl
-        << Table({"Anne", 65535}, {"Bob", 0}, {"Carl", 90});
-    QTest::newRow("32-digit time")
-        << Field("Anne") + " " + QByteArray(30, '0') + "75\r\n" + bob + carl << abc;
-    QTest::newRow("32 nines") << Field("Anne") + " " + QByteArray(32, '9') + "\r\n" + bob + carl
-                              << Table({"Anne", 0}, {"Bob", 80}, {"Carl", 90});
-    // Only the first 32 characters form the time; the rest of the line is skipped.
-    QTest::newRow("40-digit time")
-        << Field("Anne") + " " + QByteArray(38, '0') + "75\r\n" + bob + carl
-        << Table({"Anne", 0}, {"Bob", 80}, {"Carl", 90});
-    QTest::newRow("signs and letters, then good lines")
-        << Field("Anne") + " -5\r\n" + Field("Bob") + "+80\r\n" + Field("Carl") + " 9O\r\n"
-        << Table({"Anne", 0}, {"Bob", 0}, {"Carl", 0});
-    QTest::newRow("letters, then good lines")
-        << Field("Anne") + " abc\r\n" + bob + carl << Table({"Anne", 0}, {"Bob", 80}, {"Carl", 90});
-    QTest::newRow("name of spaces only") << QByteArray(15, ' ') + " 75\r\n" + bob + carl
+                                  << true << abc;
+    QTest::newRow("more spaces before a time")
+        << Field("Anne") + "      75\r\n" + bob + carl << true << abc;
+    QTest::newRow("15-byte name and 5-digit time")
+        << "ABCDEFGHIJKLMNO65535\r\n" + bob + carl << true
+        << Table({"ABCDEFGHIJKLMNO", 65535}, {"Bob", 80}, {"Carl", 90});
+    QTest::newRow("name of spaces only") << QByteArray(15, ' ') + " 75\r\n" + bob + carl << true
                                          << Table({"", 75}, {"Bob", 80}, {"Carl", 90});
-    QTest::newRow("leading tab is kept")
-        << "\t          Anne 75\r\n" + bob + carl
-        << Table({"\t          Anne", 75}, {"Bob", 80}, {"Carl", 90});
-    // A short name stops at CR; the time is then looked for on the next line.
-    QTest::newRow("name ended by CR") << "Anne\r\n  75\r\n" + bob + carl << abc;
-    QTest::newRow("Windows-1252 name") << Field("H\xe9l\xe8ne") + " 75\r\n" + bob + carl
-                                       << Table({"H\xe9l\xe8ne", 75}, {"Bob", 80}, {"Carl", 90});
+    QTest::newRow("Windows-1252 name and a tab")
+        << Field("H\xe9l\xe8ne\t") + " 75\r\n" + bob + carl << true
+        << Table({"H\xe9l\xe8ne\t", 75}, {"Bob", 80}, {"Carl", 90});
+
+    QTest::newRow("empty file") << QByteArray() << false << nothing;
+    QTest::newRow("one line") << anne << false << nothing;
+    QTest::newRow("no final line end") << anne + bob + carl.chopped(2) << false << nothing;
+    QTest::newRow("cut in the middle") << (anne + bob + carl).left(30) << false << nothing;
+    QTest::newRow("a fourth line") << anne + bob + carl + anne << false << nothing;
+    QTest::newRow("an empty line after") << anne + bob + carl + "\r\n" << false << nothing;
+    QTest::newRow("byte 26 after") << anne + bob + carl + "\x1a" << false << nothing;
+    QTest::newRow("byte-order mark twice")
+        << "\xEF\xBB\xBF\xEF\xBB\xBF" + anne + bob + carl << false << nothing;
+    QTest::newRow("byte-order mark on the second line")
+        << anne + "\xEF\xBB\xBF" + bob + carl << false << nothing;
+    QTest::newRow("name not in its 15-byte field")
+        << "Anne 75\r\n" + bob + carl << false << nothing;
+    QTest::newRow("CR in the name field")
+        << "Anne\r\n        75\r\n" + bob + carl << false << nothing;
+    QTest::newRow("lone CR line ends")
+        << Field("Anne") + " 75\r" + Field("Bob") + " 80\r" + Field("Carl") + " 90\r" << false
+        << nothing;
+    QTest::newRow("no time") << Field("Anne") + "\r\n" + bob + carl << false << nothing;
+    QTest::newRow("spaces only after the name")
+        << Field("Anne") + "   \r\n" + bob + carl << false << nothing;
+    QTest::newRow("a space after the time")
+        << Field("Anne") + " 75 \r\n" + bob + carl << false << nothing;
+    QTest::newRow("a word after the time")
+        << Field("Anne") + " 75 min\r\n" + bob + carl << false << nothing;
+    QTest::newRow("a tab before the time")
+        << Field("Anne") + "\t75\r\n" + bob + carl << false << nothing;
+    QTest::newRow("a sign") << Field("Anne") + " -5\r\n" + bob + carl << false << nothing;
+    QTest::newRow("letters for the time")
+        << Field("Anne") + " abc\r\n" + bob + carl << false << nothing;
+    QTest::newRow("65536 seconds") << Field("Anne") + "65536\r\n" + bob + carl << false << nothing;
+    QTest::newRow("a time of 1000 digits")
+        << Field("Anne") + QByteArray(1000, '7') + "\r\n" + bob + carl << false << nothing;
+    QTest::newRow("NUL bytes") << QByteArray(60, '\0') << false << nothing;
+    QTest::newRow("notes") << QByteArray("Shopping:\n- bread\n- eggs\n- milk\n") << false
+                           << nothing;
 }
 
-void TestBestTable::handWrittenFiles() {
+// Only what the program writes reads as a table; anything else is refused
+// whole, not read as blank entries at 0 : 00.
+void TestBestTable::filesRead() {
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
     QFETCH(BestTable, expected);
-    QCOMPARE(describe(readBestTable(View(bytes))), describe(expected));
+    const std::optional<BestTable> table = readBestTable(View(bytes));
+    QCOMPARE(table.has_value(), read);
+    if (read)
+        QCOMPARE(describe(*table), describe(expected));
 }
 
 void TestBestTable::ranking_data() {
@@ -240,6 +274,35 @@ void TestBestTable::windows1252Names() {
     QCOMPARE(QString::fromStdString(utf8FromCp1252(View(bytes))), text);
 }
 
+// The code page's table against glibc's own: every byte both ways. The five
+// bytes the code page leaves undefined, which iconv refuses, stand for the C1
+// controls of the same value.
+void TestBestTable::windows1252AsIconvHasIt() {
+    const iconv_t decoder = iconv_open("UTF-8", "WINDOWS-1252");
+    if (decoder == reinterpret_cast<iconv_t>(-1))
+        QFAIL("iconv has no WINDOWS-1252 here (glibc's gconv modules, package libc6)");
+    int defined = 0;
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        char out[8] = {};
+        char* inPtr = &in;
+        char* outPtr = out;
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+        const bool known = iconv(decoder, &inPtr, &inLeft, &outPtr, &outLeft) != std::size_t(-1);
+        const QByteArray utf8 =
+            known ? QByteArray(out, static_cast<qsizetype>(outPtr - out))
+                  : QString(QChar(static_cast<char16_t>(b))).toUtf8(); // a C1 control
+        const std::string byte(1, in);
+        QVERIFY2(known || (b >= 0x80 && b < 0xA0), qPrintable(QString::number(b, 16)));
+        defined += known;
+        QCOMPARE(asBytes(utf8FromCp1252(byte)), utf8);
+        QCOMPARE(asBytes(cp1252FromUtf8(View(utf8))), asBytes(byte));
+    }
+    iconv_close(decoder);
+    QCOMPARE(defined, 251);
+}
+
 void TestBestTable::lossyNames_data() {
     QTest::addColumn<QByteArray>("utf8");
     QTest::addColumn<QByteArray>("stored");
@@ -282,24 +345,20 @@ void TestBestTable::streamReader_data() {
     const int file = static_cast<int>(abc.size());
 
     QTest::newRow("program's file") << abc << 4096 << true;
-    QTest::newRow("empty") << QByteArray() << 4096 << true;
     QTest::newRow("exactly the bound") << abc << file << true;
-    // Nothing after the third line's CR counts, so the bound may stop there.
-    QTest::newRow("the bound ends at the last CR") << abc << file - 1 << true;
-    QTest::newRow("one byte short") << abc << file - 2 << false;
-    QTest::newRow("lines followed by much more") << abc + QByteArray(100000, 'x') << 4096 << true;
+    QTest::newRow("one byte over the bound") << abc << file - 1 << false;
+    QTest::newRow("padded to the bound")
+        << asBytes(writeBestTable(readBestTable(View(abc)).value(), 4096)) << 4096 << true;
+    QTest::newRow("lines followed by much more") << abc + QByteArray(100000, 'x') << 4096 << false;
     QTest::newRow("a first line longer than the bound")
         << Field("Anne") + " 75 " + QByteArray(5000, 'x') + "\r\n" + Line("Bob", 80) << 4096
         << false;
     QTest::newRow("zeros, as a sparse file holds") << QByteArray(10000, '\0') << 4096 << false;
-    QTest::newRow("byte 26 ends it early")
-        << Line("Anne", 75) + "\x1a" + QByteArray(10000, 'x') << 4096 << true;
-    QTest::newRow("a short file ending without a line end")
-        << Line("Anne", 75) + Field("Bob") << 4096 << true;
+    QTest::newRow("not a table") << QByteArray("notes\n") << 4096 << false;
 }
 
 // The stream reader gives what the whole-data reader gives, whatever the sizes
-// of the chunks it gets, as long as the lines end within its bound; past it,
+// of the chunks it gets, as long as the data ends within its bound; past it,
 // nothing. It never takes more than one byte past its bound.
 void TestBestTable::streamReader() {
     QFETCH(QByteArray, bytes);
@@ -319,7 +378,7 @@ void TestBestTable::streamReader() {
         QVERIFY(given <= static_cast<std::size_t>(bound) + 1);
         QCOMPARE(table.has_value(), read);
         if (read)
-            QCOMPARE(describe(*table), describe(readBestTable(View(bytes))));
+            QCOMPARE(describe(*table), describe(*readBestTable(View(bytes))));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,12 +115,85 @@ long peakKiB() {
     return usage.ru_maxrss;
 }
 
-// A device whose reads fail, as a damaged disk does after the file opened well.
-class FailingDevice : public QIODevice {
-  protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64) override { return -1; }
+// The file code's system calls, of which the `failAt`-th fails with `error`
+// (a failing write first writes half its bytes, as a disk that fills does).
+// With `refuseNewFiles`, files cannot be made in the folder, as in a read-only
+// folder, even for root.
+class FailingCalls : public FileCalls {
+  public:
+    int failAt = 0; // 1 for the first call; 0: none fails
+    int error = EIO;
+    bool refuseNewFiles = false;
+    int count = 0;
+    bool failed = false;
+    QStringList made; // every call, the failed one marked, for messages
+
+    int open(const char* path, int flags, mode_t mode) override {
+        if (refuseNewFiles && (flags & O_CREAT)) {
+            errno = EACCES;
+            return -1;
+        }
+        return fails("open") ? -1 : FileCalls::open(path, flags, mode);
+    }
+    ssize_t pread(int fd, void* into, size_t size, off_t at) override {
+        return fails("pread") ? -1 : FileCalls::pread(fd, into, size, at);
+    }
+    ssize_t pwrite(int fd, const void* from, size_t size, off_t at) override {
+        if (!fails("pwrite"))
+            return FileCalls::pwrite(fd, from, size, at);
+        const int saved = errno;
+        FileCalls::pwrite(fd, from, size / 2, at);
+        errno = saved;
+        return -1;
+    }
+    int fstat(int fd, struct stat* info) override {
+        return fails("fstat") ? -1 : FileCalls::fstat(fd, info);
+    }
+    int ftruncate(int fd, off_t size) override {
+        return fails("ftruncate") ? -1 : FileCalls::ftruncate(fd, size);
+    }
+    int fdatasync(int fd) override { return fails("fdatasync") ? -1 : FileCalls::fdatasync(fd); }
+    int fchown(int fd, uid_t owner, gid_t group) override {
+        return fails("fchown") ? -1 : FileCalls::fchown(fd, owner, group);
+    }
+    int fchmod(int fd, mode_t mode) override {
+        return fails("fchmod") ? -1 : FileCalls::fchmod(fd, mode);
+    }
+    int rename(const char* from, const char* to) override {
+        return fails("rename") ? -1 : FileCalls::rename(from, to);
+    }
+    int unlink(const char* path) override { return fails("unlink") ? -1 : FileCalls::unlink(path); }
+    int close(int fd) override {
+        // The descriptor is let go even when the call reports a failure.
+        const bool failing = fails("close");
+        FileCalls::close(fd);
+        if (failing)
+            errno = error;
+        return failing ? -1 : 0;
+    }
+
+  private:
+    bool fails(const char* name) {
+        if (++count != failAt) {
+            made << QLatin1String(name);
+            return false;
+        }
+        failed = true;
+        made << QStringLiteral("[%1 fails]").arg(QLatin1String(name));
+        errno = error;
+        return true;
+    }
 };
+
+QStringList entries(const QString& path = QStringLiteral(".")) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                QDir::NoDotAndDotDot);
+}
+
+QString messageFor(const QString& reason) {
+    return QStringLiteral("Le meilleur temps n'a pas pu être enregistré dans BestTime : %1.")
+        .arg(reason);
+}
 
 } // namespace
 
@@ -145,8 +219,15 @@ class TestBestTimesDialog : public QObject {
     void fileSituations_data();
     void fileSituations();
     void failingReadShowsLoadDefaults();
-    void unreadableFileLeftAlone_data();
-    void unreadableFileLeftAlone();
+    void lookLeavesTheFileAlone_data();
+    void lookLeavesTheFileAlone();
+    void winOverUnreadableFileIsSaved_data();
+    void winOverUnreadableFileIsSaved();
+    void failureAtEachStepLeavesATable_data();
+    void failureAtEachStepLeavesATable();
+    void straysOfAKilledSaveRemoved();
+    void rootKeepsTheOwner_data();
+    void rootKeepsTheOwner();
     void twoDialogsKeepBothChanges_data();
     void twoDialogsKeepBothChanges();
     void savedWhereOnlyTheFileIsWritable();
@@ -218,8 +299,7 @@ void TestBestTimesDialog::designedLayout() {
     dialog.close();
 }
 
-// No file yet: the load defaults are shown, nothing is written until the dialog
-// closes, and closing writes them.
+// No file yet: the load defaults are shown, and a look writes nothing.
 void TestBestTimesDialog::firstRunShowsLoadDefaults() {
     {
         // The idle instance made at start-up reads but never writes.
@@ -233,7 +313,8 @@ void TestBestTimesDialog::firstRunShowsLoadDefaults() {
     QVERIFY(showActive(dialog));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(dialog.isHidden());
-    QCOMPARE(readFile(), QByteArray(" Toto Lapinou__600\r\n").repeated(3));
+    QVERIFY(!QFile::exists(FileName));
+    QVERIFY(!dialog.failureMessage());
 }
 
 void TestBestTimesDialog::waysOfClosing_data() {
@@ -245,15 +326,15 @@ void TestBestTimesDialog::waysOfClosing_data() {
     QTest::newRow("Escape does nothing") << "escape" << false;
 }
 
-// Every closing rewrites the file in the standard layout, changed or not.
+// Every way of closing a won dialog saves the win with the name typed.
 void TestBestTimesDialog::waysOfClosing() {
     QFETCH(QString, way);
     QFETCH(bool, closes);
-    const QByteArray untidy = "Anne\r\n75\r\nBob\r\n80\r\nCarl\r\n90";
-    writeFile(untidy);
+    writeFile(AnneBobCarl);
 
-    BestTimesDialog dialog(nullptr, false, 0);
+    BestTimesDialog dialog(nullptr, true, 10);
     QVERIFY(showActive(dialog));
+    Type(QApplication::focusWidget(), QStringLiteral("Max"));
     if (way == "ok")
         QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     else if (way == "enter")
@@ -264,7 +345,7 @@ void TestBestTimesDialog::waysOfClosing() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
     QCOMPARE(dialog.isVisible(), !closes);
-    QCOMPARE(readFile(), closes ? AnneBobCarl : untidy);
+    QCOMPARE(readFile(), closes ? Field("Max") + " 10\r\n" + AnneBobCarl.left(40) : AnneBobCarl);
 }
 
 void TestBestTimesDialog::rankedWin_data() {
@@ -283,13 +364,14 @@ void TestBestTimesDialog::rankedWin_data() {
                            << QStringList{"1 : 15", "1 : 20", "1 : 21"};
     QTest::newRow("slower than all") << AnneBobCarl << 91 << 0 << QStringList{"Anne", "Bob", "Carl"}
                                      << QStringList{"1 : 15", "1 : 20", "1 : 30"};
-    QTest::newRow("empty file takes no time but 0")
-        << QByteArray("") << 5 << 0 << QStringList(3, QString())
-        << QStringList(3, QStringLiteral("0 : 00"));
+    QTest::newRow("an empty file is no table: the load defaults")
+        << QByteArray("") << 5 << 1 << QStringList{"", toto, toto}
+        << QStringList{"0 : 05", "10 : 00", "10 : 00"};
 }
 
 // The won time's edit is the only writable one and has the focus; typing into the
-// others changes nothing; Enter from an edit closes and writes.
+// others changes nothing; Enter from an edit closes and writes, unless the time
+// did not rank.
 void TestBestTimesDialog::rankedWin() {
     QFETCH(QByteArray, file);
     QFETCH(int, seconds);
@@ -331,7 +413,7 @@ void TestBestTimesDialog::rankedWin() {
         expected[i] = {names[i].toStdString(),
                        static_cast<std::uint16_t>(parts[0].toInt() * 60 + parts[1].toInt())};
     }
-    QCOMPARE(readFile(), asBytes(writeBestTable(expected)));
+    QCOMPARE(readFile(), rank ? asBytes(writeBestTable(expected)) : file);
 }
 
 void TestBestTimesDialog::typedNameStored_data() {
@@ -393,17 +475,30 @@ void TestBestTimesDialog::resetAfterRankedWin() {
 
 void TestBestTimesDialog::failedSaveKeepsOldFile_data() {
     QTest::addColumn<QString>("cause");
-    QTest::newRow("read-only folder and file") << "read-only";
-    QTest::newRow("BestTime is a folder") << "folder";
+    QTest::addColumn<bool>("reset"); // else a win
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only folder and file")
+        << "read-only" << false << messageFor("accès refusé");
+    QTest::newRow("BestTime is a folder")
+        << "folder" << false << messageFor("ce n'est pas un fichier");
     // A file size limit makes writes fail part-way, as a full disk does, even for root.
-    QTest::newRow("disk full part-way") << "full";
+    QTest::newRow("disk full part-way") << "full" << false << messageFor("disque plein");
+    QTest::newRow("folder deleted") << "deleted" << false << messageFor("dossier introuvable");
+    QTest::newRow("reset, disk full")
+        << "full" << true
+        << QStringLiteral("L'effacement des scores n'a pas pu être enregistré dans BestTime : "
+                          "disque plein.");
 }
 
 // A save that cannot complete leaves what was on disk byte for byte, leaves no
-// stray file behind and shows nothing.
+// stray file behind, and says why: a message for the player to show after the
+// dialog, naming the file and the reason, and a warning in the log.
 void TestBestTimesDialog::failedSaveKeepsOldFile() {
     QFETCH(QString, cause);
+    QFETCH(bool, reset);
+    QFETCH(QString, message);
     QString oldPath = FileName; // the file whose bytes must survive
+    QByteArray oldBytes = AnneBobCarl;
     std::optional<rlimit> sizeLimit;
     const auto restoreLimit = qScopeGuard([&] {
         if (sizeLimit)
@@ -423,6 +518,9 @@ void TestBestTimesDialog::failedSaveKeepsOldFile() {
         QFile inside(oldPath);
         QVERIFY(inside.open(QIODevice::WriteOnly));
         inside.write(AnneBobCarl);
+    } else if (cause == "deleted") {
+        oldBytes = QByteArray();
+        QVERIFY(QDir().rmdir(folder->path()));
     } else {
         writeFile(AnneBobCarl);
         signal(SIGXFSZ, SIG_IGN);
@@ -431,18 +529,24 @@ void TestBestTimesDialog::failedSaveKeepsOldFile() {
         const rlimit tight{30, sizeLimit->rlim_max};
         QVERIFY(setrlimit(RLIMIT_FSIZE, &tight) == 0);
     }
-    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before = entries();
 
     BestTimesDialog dialog(nullptr, true, 10);
     QCOMPARE(dialog.wonRank(), 1);
     QVERIFY(showActive(dialog));
     Type(QApplication::focusWidget(), QStringLiteral("Max"));
+    if (reset)
+        dialog.resetButton->click();
+    const QString reason = message.section(QStringLiteral(" : "), 1).chopped(1);
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^best times: not saved to /.*BestTime: ") +
+                                         QRegularExpression::escape(reason) + " \\("));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(dialog.isHidden());
 
-    QCOMPARE(readFile(oldPath), AnneBobCarl);
-    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QVERIFY(!saveBestTableFile(dialog.table(), FileName)); // the save really fails
+    QCOMPARE(dialog.failureMessage().value_or(QString()), message);
+    QCOMPARE(readFile(oldPath), oldBytes);
+    QCOMPARE(entries(), before);
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible(), qPrintable(window->metaObject()->className()));
 }
@@ -501,7 +605,7 @@ void TestBestTimesDialog::fileSituations() {
     // Loading in a worker, so that a load that blocks fails the test instead of
     // hanging it.
     const long peakBefore = peakKiB();
-    auto load = std::async(std::launch::async, [] { return loadBestTableFile(FileName); });
+    auto load = std::async(std::launch::async, [] { return loadBestTableFile(BestTimeFileName); });
     if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         // Let a reader stuck on a FIFO go, then fail.
         const int fd = ::open(QFile::encodeName(FileName).constData(), O_WRONLY | O_NONBLOCK);
@@ -514,7 +618,7 @@ void TestBestTimesDialog::fileSituations() {
     const bool readable = situation == "link-file";
     QCOMPARE(loaded.state, readable ? BestFileRead::State::Whole : BestFileRead::State::Unreadable);
     QCOMPARE(describe(loaded.table),
-             describe(readable ? readBestTable(View(AnneBobCarl)) : loadDefaults()));
+             describe(readable ? *readBestTable(View(AnneBobCarl)) : loadDefaults()));
 
     BestTimesDialog dialog(nullptr, won, 10);
     if (won)
@@ -537,58 +641,257 @@ void TestBestTimesDialog::fileSituations() {
 // A file whose reads fail after it opened well shows the load defaults, not a
 // table of blank entries at 0 : 00.
 void TestBestTimesDialog::failingReadShowsLoadDefaults() {
-    FailingDevice device;
-    QVERIFY(device.open(QIODevice::ReadOnly));
-    const BestFileRead read = readBestTableFrom(device);
-    QCOMPARE(read.state, BestFileRead::State::Unreadable);
-    QCOMPARE(describe(read.table), describe(loadDefaults()));
+    writeFile(AnneBobCarl);
+    for (int failAt = 1; failAt <= 3; ++failAt) { // open, fstat, the first read
+        FailingCalls calls;
+        calls.failAt = failAt;
+        const BestFileRead read = loadBestTableFile(BestTimeFileName, calls);
+        QVERIFY(calls.failed);
+        QCOMPARE(read.state, BestFileRead::State::Unreadable);
+        QCOMPARE(describe(read.table), describe(loadDefaults()));
+    }
 }
 
-void TestBestTimesDialog::unreadableFileLeftAlone_data() {
+void TestBestTimesDialog::lookLeavesTheFileAlone_data() {
     QTest::addColumn<QString>("cause");
+    QTest::addColumn<QStringList>("shown"); // the names the dialog shows
+    const QStringList defaults(3, QStringLiteral("Toto Lapinou__"));
+    const QStringList abc{"Anne", "Bob", "Carl"};
+    // An editor's byte-order mark: the table is read, and not written back.
+    QTest::newRow("byte-order mark") << "bom" << abc;
+    QTest::newRow("LF line ends") << "lf" << abc;
+    QTest::newRow("garbage") << "garbage" << defaults;
+    QTest::newRow("link to a notes file") << "notes" << defaults;
+    QTest::newRow("an empty file") << "empty" << defaults;
     // The kernel fails reads of this process's memory at address 0 with EIO,
     // after a good open: a real failing read behind a link.
-    QTest::newRow("reads fail (EIO)") << "eio";
-    QTest::newRow("lines longer than the reader takes") << "long";
-    QTest::newRow("writable but not readable") << "0200";
+    QTest::newRow("reads fail (EIO)") << "eio" << defaults;
+    QTest::newRow("lines longer than the reader takes") << "long" << defaults;
+    QTest::newRow("writable but not readable") << "0200" << defaults;
 }
 
-// A file that is there but cannot be read whole is not an empty table: the
-// dialog shows the load defaults, and closing it without a win or a reset
-// leaves the file as it is.
-void TestBestTimesDialog::unreadableFileLeftAlone() {
+// Opening the best times to look, and closing them, writes nothing: whatever
+// BestTime is or holds, it is there afterwards byte for byte, with nothing
+// beside it, and nothing is reported.
+void TestBestTimesDialog::lookLeavesTheFileAlone() {
     QFETCH(QString, cause);
-    QByteArray bytes;
-    if (cause == "eio") {
+    QFETCH(QStringList, shown);
+    QString path = FileName; // the file whose bytes must stay; empty: none
+    QByteArray bytes = "";
+    if (cause == "bom") {
+        bytes = "\xEF\xBB\xBF" + AnneBobCarl;
+    } else if (cause == "lf") {
+        bytes = AnneBobCarl;
+        bytes.replace("\r\n", "\n");
+    } else if (cause == "garbage") {
+        for (int i = 0; i < 300; ++i)
+            bytes += char((i * 7919 + 13) % 251);
+    } else if (cause == "notes") {
+        path = QStringLiteral("notes.txt");
+        bytes = "Courses :\n- pain\n- 12 oeufs\n- lait\n\nAppeler Anne avant 18 h\n";
+        QFile notes(path);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write(bytes);
+        notes.close();
+        QVERIFY(QFile::link(path, FileName));
+    } else if (cause == "empty") {
+        // Zero bytes, as a save cut short by a kill used to leave.
+    } else if (cause == "eio") {
         QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), FileName));
         QFile mem(FileName);
         QVERIFY(mem.open(QIODevice::ReadOnly));
         char byte;
         QVERIFY2(mem.read(&byte, 1) < 0, "reading this process's memory at 0 did not fail");
+        path.clear();
     } else if (cause == "long") {
         bytes = Field("Anne") + " 75 " + QByteArray(5000, 'x') + "\r\n" + AnneBobCarl;
-        writeFile(bytes);
     } else {
         if (geteuid() == 0)
             QSKIP("root reads any file; asUnprivilegedUser runs this case");
         bytes = AnneBobCarl;
-        writeFile(bytes);
-        QVERIFY(QFile::setPermissions(FileName, QFile::WriteOwner));
     }
+    if (path == FileName)
+        writeFile(bytes);
+    if (cause == "0200")
+        QVERIFY(QFile::setPermissions(FileName, QFile::WriteOwner));
     const QString before = describe(FileName);
+    const QStringList names = entries();
 
     BestTimesDialog dialog(nullptr, false, 0);
-    QCOMPARE(texts(dialog), QStringList(3, QStringLiteral("Toto Lapinou__")));
-    QCOMPARE(Times(dialog), QStringList(3, QStringLiteral("10 : 00")));
+    QCOMPARE(texts(dialog), shown);
     QVERIFY(showActive(dialog));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(dialog.isHidden());
 
+    QVERIFY(!dialog.failureMessage());
     QCOMPARE(describe(FileName), before);
-    if (!bytes.isEmpty()) {
+    QCOMPARE(entries(), names);
+    if (!path.isEmpty()) {
         QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(readFile(), bytes);
+        QCOMPARE(readFile(path), bytes);
     }
+}
+
+void TestBestTimesDialog::winOverUnreadableFileIsSaved_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a first line over 4 KiB")
+        << Field("Anne") + " 75 " + QByteArray(5000, 'x') + "\r\n" + AnneBobCarl;
+    QTest::newRow("garbage") << QByteArray("\x01\x02garbage\xff\r\n");
+    QTest::newRow("an empty file") << QByteArray("");
+}
+
+// A file that is not a table shows the load defaults; a win ranked against
+// them, with its name typed, replaces the file with the new table.
+void TestBestTimesDialog::winOverUnreadableFileIsSaved() {
+    QFETCH(QByteArray, bytes);
+    writeFile(bytes);
+    BestTimesDialog dialog(nullptr, true, 10);
+    QCOMPARE(dialog.wonRank(), 1);
+    winAs(dialog, QStringLiteral("Max"));
+    QVERIFY(!dialog.failureMessage());
+    const QByteArray toto = " Toto Lapinou__600\r\n";
+    QCOMPARE(readFile(), Field("Max") + " 10\r\n" + toto + toto);
+}
+
+void TestBestTimesDialog::failureAtEachStepLeavesATable_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("error");
+    QTest::newRow("new file") << "new" << EIO;
+    QTest::newRow("replaced by rename") << "rename" << EIO;
+    QTest::newRow("replaced by rename, disk full") << "rename" << ENOSPC;
+    QTest::newRow("in place: the folder takes no new file") << "read-only" << EIO;
+    QTest::newRow("in place: disk full") << "read-only" << ENOSPC;
+    QTest::newRow("in place over a longer file") << "longer" << EIO;
+    QTest::newRow("in place: a hard link") << "hard-link" << EIO;
+}
+
+// Each system call of a save fails in turn, the first, the second, and so on
+// until a save makes none fail. After each, BestTime holds the old table or
+// the new one, never less or a mix; the save reports a failure exactly when
+// the old one stayed; and no temporary file is left beside it. Writing in
+// place, a failing write has already written half of its bytes.
+void TestBestTimesDialog::failureAtEachStepLeavesATable() {
+    QFETCH(QString, route);
+    QFETCH(int, error);
+    QByteArray old = AnneBobCarl;
+    if (route == "new")
+        old = QByteArray();
+    else if (route == "longer")
+        old = Field("Anne") + "1075\r\n" + Field("Bob") + "1080\r\n" + Field("Carl") + "1090\r\n";
+    const BestTable table{BestEntry{"Max", 10}, BestEntry{"Anne", 75}, BestEntry{"Bob", 80}};
+    // Written in place over a longer file, the table takes its length.
+    const QByteArray fresh = asBytes(writeBestTable(table, route == "longer" ? old.size() : 0));
+    QVERIFY(route != "longer" || fresh.size() == old.size());
+    if (!old.isNull())
+        writeFile(old);
+    if (route == "hard-link") {
+        QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(::link("BestTime", "elsewhere/other") == 0);
+    }
+    const QStringList names = entries();
+
+    for (int failAt = 1;; ++failAt) {
+        QVERIFY2(failAt < 100, "a save that never ends");
+        FailingCalls calls;
+        calls.failAt = failAt;
+        calls.error = error;
+        calls.refuseNewFiles = route == "read-only" || route == "longer";
+        const std::optional<SaveFailure> failure =
+            saveBestTableFile(table, BestTimeFileName, calls);
+        const QString made = calls.made.join(u' ');
+        const QByteArray after = readFile();
+        QVERIFY2(entries() == names || (old.isNull() && !failure), qPrintable(made));
+        if (route == "hard-link")
+            QVERIFY2(readFile(QStringLiteral("elsewhere/other")) == after, qPrintable(made));
+        if (!calls.failed) {
+            QVERIFY2(!failure, qPrintable(made));
+            QCOMPARE(after, fresh);
+            break;
+        }
+        QVERIFY2(after == (failure ? old : fresh), qPrintable(made));
+        if (failure && failure->kind == SaveFailure::Kind::System)
+            QVERIFY2(failure->error == error, qPrintable(made));
+        // Back to the old file for the next turn, in place, as the link holds it.
+        if (after != old) {
+            if (old.isNull())
+                QVERIFY(QFile::remove(FileName));
+            else
+                writeFile(old);
+        }
+    }
+}
+
+// Temporary files that a killed save left ("BestTime." and six letters or
+// digits) go at the next save; files of other names, and what is not a plain
+// file, stay.
+void TestBestTimesDialog::straysOfAKilledSaveRemoved() {
+    writeFile(AnneBobCarl);
+    const QStringList strays{"BestTime.a1B2c3", "BestTime.ZZZZZZ"};
+    const QStringList others{"BestTime.bak", "BestTime.a1B2c3d", "BestTime.abc-12", "Other.a1B2c3"};
+    for (const QString& name : strays + others) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(AnneBobCarl.left(30));
+    }
+    QVERIFY(QDir().mkdir(QStringLiteral("BestTime.folder")));
+    QVERIFY(QFile::link(QStringLiteral("Other.a1B2c3"), QStringLiteral("BestTime.link00")));
+    {
+        // A look writes nothing, and removes nothing.
+        BestTimesDialog look(nullptr, false, 0);
+        QVERIFY(showActive(look));
+        look.close();
+    }
+    QVERIFY(QFile::exists(strays[0]));
+
+    BestTimesDialog dialog(nullptr, true, 10);
+    winAs(dialog, QStringLiteral("Max"));
+    QStringList expected = others + QStringList{"BestTime", "BestTime.folder", "BestTime.link00"};
+    expected.sort();
+    QCOMPARE(entries(), expected);
+    QCOMPARE(readFile(), Field("Max") + " 10\r\n" + AnneBobCarl.left(40));
+}
+
+void TestBestTimesDialog::rootKeepsTheOwner_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("over a 0444 file of another user") << "0444";
+    QTest::newRow("over a 0640 file of another user and group") << "0640";
+    QTest::newRow("a new file in another user's folder") << "new";
+}
+
+// Run as root, a save keeps the file's owner, group and mode, so that its user
+// can still save; a new file goes to the folder's owner.
+void TestBestTimesDialog::rootKeepsTheOwner() {
+    QFETCH(QString, situation);
+    if (geteuid() != 0)
+        QSKIP("only root may save over another user's file; CI runs as root");
+    constexpr uid_t Nobody = 65534;
+    constexpr gid_t NoGroup = 65534;
+    const QByteArray path = QFile::encodeName(FileName);
+    mode_t mode = 0;
+    if (situation == "new") {
+        QVERIFY(::chown(QFile::encodeName(folder->path()).constData(), Nobody, NoGroup) == 0);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    } else {
+        writeFile(AnneBobCarl);
+        mode = situation == "0444" ? 0444 : 0640;
+        QVERIFY(::chown(path.constData(), Nobody, NoGroup) == 0);
+        QVERIFY(::chmod(path.constData(), mode) == 0);
+    }
+
+    BestTimesDialog dialog(nullptr, true, 10);
+    winAs(dialog, QStringLiteral("Max"));
+    QVERIFY(!dialog.failureMessage());
+    const QByteArray toto = " Toto Lapinou__600\r\n";
+    QCOMPARE(readFile(), situation == "new" ? Field("Max") + " 10\r\n" + toto + toto
+                                            : Field("Max") + " 10\r\n" + AnneBobCarl.left(40));
+    struct stat info {};
+    QVERIFY(::stat(path.constData(), &info) == 0);
+    QCOMPARE(info.st_uid, Nobody);
+    QCOMPARE(info.st_gid, NoGroup);
+    QCOMPARE(info.st_mode & 07777, mode);
+    QCOMPARE(entries(), QStringList{FileName});
 }
 
 void TestBestTimesDialog::twoDialogsKeepBothChanges_data() {
@@ -665,7 +968,7 @@ void TestBestTimesDialog::asUnprivilegedUser_data() {
         << "failedSaveKeepsOldFile:read-only folder and file";
     QTest::newRow("read-only folder, writable file") << "savedWhereOnlyTheFileIsWritable";
     QTest::newRow("writable but not readable file")
-        << "unreadableFileLeftAlone:writable but not readable";
+        << "lookLeavesTheFileAlone:writable but not readable";
 }
 
 // The cases above that root would pass by its rights alone, run again as the

@@ -309,13 +309,14 @@ check "the rules open from the keyboard and close with Enter" dialog_opens_and_c
 check "the game help opens and closes with Enter" dialog_opens_and_closes a j "Le Jeu"
 check "the about box opens and closes with Enter" dialog_opens_and_closes a p "A Propos"
 
-best_times_file() {
+best_times_look() {
     [ ! -e BestTime ] || return 1
     dialog_opens_and_closes f m "Meilleurs Temps" || return 1
-    printf ' Toto Lapinou__600\r\n Toto Lapinou__600\r\n Toto Lapinou__600\r\n' >"$work/expected"
-    poll 5 cmp -s BestTime "$work/expected"
+    # Only looked at: nothing is written, no file is made.
+    sleep 0.5
+    [ -z "$(ls -A)" ]
 }
-check "the best times, opened and closed, write the 60-byte default table" best_times_file
+check "the best times, opened and closed, write nothing" best_times_look
 
 # ---- Quitting ----------------------------------------------------------------------
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }

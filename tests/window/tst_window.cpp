@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,7 +54,9 @@ class TestWindow : public QObject {
     void menuAsDesigned();
     void f2DealsAgainAndStopsTheClock();
     void switchingTheClockOnDoesNotRestartItsSecond();
-    void bestTimesCommandStopsTheClockAndWritesTheFile();
+    void bestTimesCommandStopsTheClockAndWritesNothing();
+    void failedSaveIsToldAfterTheDialog_data();
+    void failedSaveIsToldAfterTheDialog();
     void infoDialogsLeaveTheClockRunning_data();
     void infoDialogsLeaveTheClockRunning();
     void winOpensTheBestTimesRanked();
@@ -148,7 +152,7 @@ void TestWindow::switchingTheClockOnDoesNotRestartItsSecond() {
              qPrintable(QString::number(form.clockTimer->remainingTime())));
 }
 
-void TestWindow::bestTimesCommandStopsTheClockAndWritesTheFile() {
+void TestWindow::bestTimesCommandStopsTheClockAndWritesNothing() {
     MainWindow& form = *form_;
     press(form, 300, 300);
     form.game().setSeconds(40);
@@ -160,14 +164,69 @@ void TestWindow::bestTimesCommandStopsTheClockAndWritesTheFile() {
     form.bestTimesAction->trigger();
     QVERIFY(shown);
     QVERIFY(!form.clockTimer->isActive());
-    QFile file(QStringLiteral("BestTime"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray(" Toto Lapinou__600\r\n").repeated(3));
+    // Only looked at: no file is made.
+    QVERIFY(!QFile::exists(QStringLiteral("BestTime")));
 
     // The next press starts the clock again from where it stood.
     press(form, 300, 300);
     QVERIFY(form.clockTimer->isActive());
     QCOMPARE(int(form.game().seconds()), 40);
+}
+
+void TestWindow::failedSaveIsToldAfterTheDialog_data() {
+    QTest::addColumn<bool>("win"); // else a look from the menu
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::newRow("a win not saved") << true << true
+                                     << "Le meilleur temps n'a pas pu être enregistré dans "
+                                        "BestTime : ce n'est pas un fichier.";
+    QTest::newRow("a win saved") << true << false << "";
+    QTest::newRow("a look") << false << true << "";
+}
+
+// When the best-times dialog closes without keeping the win, a message box
+// says so, naming the file and the reason; a save that went well, or had
+// nothing to write, says nothing.
+void TestWindow::failedSaveIsToldAfterTheDialog() {
+    QFETCH(bool, win);
+    QFETCH(bool, folderInTheWay);
+    QFETCH(QString, message);
+    MainWindow& form = *form_;
+    if (folderInTheWay)
+        QVERIFY(QDir().mkdir(QStringLiteral("BestTime")));
+    if (!message.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^best times: not saved to .*/BestTime: "));
+    bool dialogShown = false;
+    bool watched = false;
+    QString told;
+    whenModalShows([&](QWidget* modal) {
+        dialogShown = qobject_cast<BestTimesDialog*>(modal) != nullptr;
+        // Then whatever comes up after the dialog, if anything does.
+        whenModalShows(
+            [&](QWidget* next) {
+                if (auto* box = qobject_cast<QMessageBox*>(next)) {
+                    told = box->text();
+                    QCOMPARE(box->icon(), QMessageBox::Warning);
+                    QCOMPARE(box->windowTitle(), QStringLiteral("Meilleurs Temps"));
+                } else if (next) {
+                    told = QStringLiteral("another window: ") + next->metaObject()->className();
+                }
+                watched = true;
+            },
+            25);
+    });
+    if (win) {
+        QCOMPARE(form.game().setUpFromText("row: 6H 7C\nstock: none"), std::string());
+        form.game().repaintTable();
+        press(form, 100, 380);
+        press(form, 170, 380); // 6 + 7: the win
+    } else {
+        form.bestTimesAction->trigger();
+    }
+    QVERIFY(dialogShown);
+    QTRY_VERIFY(watched);
+    QCOMPARE(told, message);
 }
 
 void TestWindow::infoDialogsLeaveTheClockRunning_data() {

@@ -1,0 +1,88 @@
+#pragma once
+
+// Reading and writing the file BestTime. A save never leaves less than the old
+// table: the new table goes into a temporary file that replaces the old one by
+// rename once it is complete and synced; where the folder refuses that, or the
+// file has other names (hard links) that must see the new table, the file is
+// written in place, keeping its old bytes to put back should a step fail. Every
+// system call goes through FileCalls, so that tests can make any one of them fail.
+// No Qt here.
+
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "besttime/besttable.h"
+
+// The system calls of the file code, each passed on to the system. A test
+// derives from it to make a chosen call fail.
+class FileCalls {
+  public:
+    virtual ~FileCalls() = default;
+    virtual int open(const char* path, int flags, mode_t mode);
+    virtual ssize_t pread(int fd, void* into, size_t size, off_t at);
+    virtual ssize_t pwrite(int fd, const void* from, size_t size, off_t at);
+    virtual int fstat(int fd, struct stat* info);
+    virtual int ftruncate(int fd, off_t size);
+    virtual int fdatasync(int fd);
+    virtual int fchown(int fd, uid_t owner, gid_t group);
+    virtual int fchmod(int fd, mode_t mode);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+    virtual int close(int fd);
+};
+
+// The calls as the system makes them.
+FileCalls& systemFileCalls();
+
+// What reading the best-times file gave: its table when it is one the program
+// wrote, otherwise the load defaults, and whether there was a file at all.
+struct BestFileRead {
+    enum class State {
+        Missing,    // no file: a first run
+        Whole,      // read whole; `table` is its content
+        Unreadable, // there, but not a regular file, not readable, failing, too
+                    // long, or not a table the program wrote
+    };
+    BestTable table;
+    State state = State::Missing;
+};
+
+// The table from the file at `path`. Only a regular file (or a link to one) is
+// read; anything else is not even opened, and opening never waits, so a FIFO,
+// a device or a huge file loads at once as Unreadable.
+BestFileRead loadBestTableFile(const std::string& path, FileCalls& calls = systemFileCalls());
+
+// Why a save failed.
+struct SaveFailure {
+    enum class Kind {
+        System,     // a system call failed with `error`
+        NotAFile,   // a folder, device, FIFO or socket stands there (or at a link's end)
+        BrokenLink, // a link that leads nowhere
+        TooLarge,   // a file too long to keep a copy of, where it must be written in place
+    };
+    Kind kind = Kind::System;
+    int error = 0;    // the errno of the call that failed
+    std::string step; // which call, for the log
+    std::string file; // the file that was to be written
+};
+
+// Writes the table to `path`, only into a regular file or where nothing is yet;
+// a link to a regular file is written through and stays a link. Gives nothing
+// when the file holds the table afterwards (also when it held it already and
+// nothing was written), else why not; the file then holds what it held before.
+//
+// Where the folder takes a new file, the table goes into a temporary file
+// "<name>.XXXXXX" beside the file, given the old file's owner, group and mode,
+// synced, and renamed over the file. Otherwise (a folder that refuses, an owner
+// the running user cannot give, a file with hard links) the file is written in
+// place: the table, padded to at least the old length, is written over the old
+// bytes and synced; should a step fail, the old bytes are written back. As the
+// file is never cut shorter, a kill at any moment leaves the old table or the
+// new one. A file the running user may not write is left alone.
+//
+// Temporary files left by a save that was killed are removed first: saves
+// lock the folder, so any such file found under the lock is a leftover.
+std::optional<SaveFailure> saveBestTableFile(const BestTable& table, const std::string& path,
+                                             FileCalls& calls = systemFileCalls());
