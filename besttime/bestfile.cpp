@@ -228,8 +228,13 @@ Renamed replaceByRename(FileCalls& calls, const Place& place, const std::string&
     // folder's owner, so that root does not take the file from its user.
     struct stat folderInfo {};
     const struct stat* owner = old;
-    if (!old && ::geteuid() == 0 && calls.fstat(place.folderFd, &folderInfo) == 0)
+    if (!old && ::geteuid() == 0) {
+        if (calls.fstat(place.folderFd, &folderInfo) != 0) {
+            drop("look at the folder");
+            return Renamed::Failed;
+        }
         owner = &folderInfo;
+    }
     struct stat tempInfo {};
     if (calls.fstat(fd, &tempInfo) != 0) {
         drop("look at the temporary file");

@@ -126,6 +126,7 @@ class FailingCalls : public FileCalls {
     bool refuseNewFiles = false;
     int count = 0;
     bool failed = false;
+    QString failedCall;
     QStringList made; // every call, the failed one marked, for messages
 
     int open(const char* path, int flags, mode_t mode) override {
@@ -152,7 +153,11 @@ class FailingCalls : public FileCalls {
     int ftruncate(int fd, off_t size) override {
         return fails("ftruncate") ? -1 : FileCalls::ftruncate(fd, size);
     }
-    int fdatasync(int fd) override { return fails("fdatasync") ? -1 : FileCalls::fdatasync(fd); }
+    int fdatasync(int fd) override {
+        struct stat info {};
+        const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+        return fails(folder ? "fdatasync(folder)" : "fdatasync") ? -1 : FileCalls::fdatasync(fd);
+    }
     int fchown(int fd, uid_t owner, gid_t group) override {
         return fails("fchown") ? -1 : FileCalls::fchown(fd, owner, group);
     }
@@ -179,7 +184,8 @@ class FailingCalls : public FileCalls {
             return false;
         }
         failed = true;
-        made << QStringLiteral("[%1 fails]").arg(QLatin1String(name));
+        failedCall = QLatin1String(name);
+        made << QStringLiteral("[%1 fails]").arg(failedCall);
         errno = error;
         return true;
     }
@@ -768,8 +774,9 @@ void TestBestTimesDialog::failureAtEachStepLeavesATable_data() {
 // Each system call of a save fails in turn, the first, the second, and so on
 // until a save makes none fail. After each, BestTime holds the old table or
 // the new one, never less or a mix; the save reports a failure exactly when
-// the old one stayed; and no temporary file is left beside it. Writing in
-// place, a failing write has already written half of its bytes.
+// the old one stayed, and does whenever a call before the table was in place
+// failed (a sync included); and no temporary file is left beside it. Writing
+// in place, a failing write has already written half of its bytes.
 void TestBestTimesDialog::failureAtEachStepLeavesATable() {
     QFETCH(QString, route);
     QFETCH(int, error);
@@ -809,6 +816,10 @@ void TestBestTimesDialog::failureAtEachStepLeavesATable() {
             break;
         }
         QVERIFY2(after == (failure ? old : fresh), qPrintable(made));
+        // Only a failure once the table is in place, closing or syncing the
+        // folder after the rename, leaves the save a success.
+        QVERIFY2(failure || calls.failedCall == "close" || calls.failedCall == "fdatasync(folder)",
+                 qPrintable(made));
         if (failure && failure->kind == SaveFailure::Kind::System)
             QVERIFY2(failure->error == error, qPrintable(made));
         // Back to the old file for the next turn, in place, as the link holds it.
