@@ -875,8 +875,9 @@ void TestBestTimesDialog::rootKeepsTheOwner() {
     QFETCH(QString, situation);
     if (geteuid() != 0)
         QSKIP("only root may save over another user's file; CI runs as root");
+    // Another user, and a group of its own, not the user's.
     constexpr uid_t Nobody = 65534;
-    constexpr gid_t NoGroup = 65534;
+    constexpr gid_t NoGroup = 12345;
     const QByteArray path = QFile::encodeName(FileName);
     mode_t mode = 0;
     if (situation == "new") {
