@@ -215,8 +215,18 @@ void MainWindow::openBestTimes(bool rankWin, std::uint16_t seconds) {
     }
     // A win or a reset that did not reach the disk: the player must not
     // believe it kept.
-    if (failure)
-        QMessageBox::warning(this, QStringLiteral("Meilleurs Temps"), *failure);
+    if (!failure)
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Meilleurs Temps"), *failure,
+                    QMessageBox::Ok, this);
+    // One line where it fits the window: Qt would wrap it at 500 pixels,
+    // splitting the reason.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const int oneLine = label->fontMetrics().horizontalAdvance(*failure) + 2;
+        if (oneLine < WindowOuterWidth - 120)
+            label->setMinimumWidth(oneLine);
+    }
+    box.exec();
 }
 
 void MainWindow::quit() {
