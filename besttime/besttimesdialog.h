@@ -1,6 +1,7 @@
 #pragma once
 
-// The best-times dialog and the file it loads and saves.
+// The best-times dialog: it loads the table, ranks a won time, and saves a
+// ranked win or a reset when it closes (besttime/bestfile.h).
 
 #include <array>
 #include <cstdint>
