@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include <QFont>
+
 #include "besttime/besttable.h"
 #include "dialogs/fixeddialog.h"
 
@@ -69,6 +71,10 @@ class BestTimesDialog : public FixedDialog {
     // file is written when the dialog closes.
     void resetTimes();
 
+    // The face the times are written in before they are fitted to the frame:
+    // the designed one unless set here (tests try each stand-in).
+    void setTimeFace(const QFont& face);
+
     // The rank the won time got, 1..3, or 0.
     int wonRank() const { return wonRank_; }
     // The table as this dialog shows it; after closing, the one its close step
@@ -94,4 +100,5 @@ class BestTimesDialog : public FixedDialog {
     int wonRank_ = 0;
     bool wasReset_ = false;
     BestTable table_;
+    QFont timeFace_;
 };

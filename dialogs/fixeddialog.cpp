@@ -97,7 +97,11 @@ QPoint FixedDialog::centredCorner() const {
 }
 
 void FixedDialog::centre() {
-    if (windowHandle())
+    // A framed dialog is placed by its frame through its window. Without a
+    // frame (no window manager, or one that has not framed it yet) the widget
+    // is moved: its window takes the widget's place when it is mapped, so a
+    // place given only to the window would give way to Qt's default one.
+    if (hasFrame())
         windowHandle()->setFramePosition(centredCorner());
     else
         move(centredCorner());
