@@ -39,8 +39,10 @@ bool frameExtents(xcb_connection_t* connection, xcb_window_t window, std::uint32
 // On a scaled screen Qt asks the window manager for sizes in steps of the
 // scale (the resize increment of WM_NORMAL_HINTS), so that the inside is
 // always a whole number of scaled pixels. The outer size needs a step of one
-// screen pixel; Qt paints the odd last row or column like its neighbours (the
-// window's green), so the step is taken down to one.
+// screen pixel, so the step is taken down to one. Qt then rounds the inside to
+// scaled pixels: at a scale of 3 its picture may stop one screen pixel short of
+// the right or bottom edge, which in this window lies in the green around the
+// table, away from the table and the menu.
 void allowAnySize(xcb_connection_t* connection, xcb_window_t window) {
     constexpr std::uint32_t ResizeIncrementGiven = 1u << 6; // PResizeInc
     xcb_get_property_reply_t* reply =
