@@ -1,5 +1,6 @@
 #include "besttime/besttimesdialog.h"
 #include "game/clock.h"
+#include "paint/textfit.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,7 @@ namespace {
 
 constexpr int RankFontPx = 19; // 14 pt
 constexpr int NameFontPx = 16; // 12 pt
-// A time label that would run past the dialog's edge (from 1000 minutes on) is
-// made to end here instead, inside the frame around the lines.
-constexpr int TimeRight = 270;
+// The smallest face a long time may take to fit inside the frame.
 constexpr int MinTimeFontPx = 11;
 
 QString toQString(const std::string& cp1252) {
@@ -61,7 +60,7 @@ QString reasonText(const SaveFailure& failure) {
 
 BestTimesDialog::BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t seconds)
     : FixedDialog(owner, QStringLiteral("Meilleurs Temps"), 281, 162), justWon_(justWon),
-      seconds_(seconds) {
+      seconds_(seconds), timeFace_(msSansSerif(RankFontPx)) {
     // Created in tab order: OK first, then the reset button, then the names.
     okButton = addButton(QStringLiteral("OK"), 128, 128, 103, 25);
     okButton->setDefault(true);
@@ -137,18 +136,19 @@ void BestTimesDialog::showTable() {
         edits[i]->setCursorPosition(0);
         QLabel* label = labels[i];
         label->setText(QString::fromStdString(clockText(table_[i].seconds)));
-        // The longest times ("1092 : 15") would be cut off at the dialog's edge:
-        // they take a smaller face, just enough to fit inside the frame. The
-        // others keep the designed face.
-        int px = RankFontPx;
-        label->setFont(msSansSerif(px));
+        // The long times (from "100 : 00" on) would cross the frame line around
+        // the lines: they take the largest smaller face that keeps every glyph
+        // inside the frame, by the clock's rule. The others keep the designed face.
+        const int insideRight = bevel->geometry().left() + bevel->contentsRect().right();
+        label->setFont(
+            fittedFont(timeFace_, label->text(), insideRight + 1 - label->x(), MinTimeFontPx));
         label->adjustSize();
-        const bool cutOff = label->geometry().right() >= width();
-        while (cutOff && label->geometry().right() > TimeRight && px > MinTimeFontPx) {
-            label->setFont(msSansSerif(--px));
-            label->adjustSize();
-        }
     }
+}
+
+void BestTimesDialog::setTimeFace(const QFont& face) {
+    timeFace_ = face;
+    showTable();
 }
 
 void BestTimesDialog::saveOnClose() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include <QFont>
 #include <QString>
 
 #include "besttime/bestfile.h"
@@ -45,6 +46,10 @@ class BestTimesDialog : public FixedDialog {
     // nothing.
     std::optional<QString> failureMessage() const;
 
+    // The face the times are written in before they are fitted to the frame:
+    // the designed one unless set here (tests try each stand-in).
+    void setTimeFace(const QFont& face);
+
     // The rank the won time got, 1..3, or 0.
     int wonRank() const { return wonRank_; }
     // The table as this dialog shows it; after closing, the one its close step
@@ -71,4 +76,5 @@ class BestTimesDialog : public FixedDialog {
     bool wasReset_ = false;
     BestTable table_;
     std::optional<SaveFailure> saveFailure_;
+    QFont timeFace_;
 };

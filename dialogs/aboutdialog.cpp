@@ -2,10 +2,10 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 
 #include "art/artpicture.h"
+#include "dialogs/pixelpicture.h"
 
 namespace {
 
@@ -46,10 +46,9 @@ AboutDialog::AboutDialog(QWidget* owner)
     black.setColor(QPalette::Window, Qt::black);
     panel->setPalette(black);
 
-    picture = new QLabel(panel);
+    picture = new PixelPicture(artPicture(QStringLiteral("about"), {200, 100}), panel);
     picture->setObjectName(QStringLiteral("picture"));
     picture->setGeometry(2, 2, 200, 100);
-    picture->setPixmap(QPixmap::fromImage(artPicture(QStringLiteral("about"), {200, 100})));
 
     titleLabel = addLabel(panel, QStringLiteral("Trézelle"), 208, 8, 53, 13, false);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));

@@ -97,10 +97,18 @@ QPoint FixedDialog::centredCorner() const {
 }
 
 void FixedDialog::centre() {
-    if (windowHandle())
-        windowHandle()->setFramePosition(centredCorner());
-    else
-        move(centredCorner());
+    const QPoint corner = centredCorner();
+    // A dialog on screen is placed by its frame through its window, where the
+    // window manager framed it. Before it is mapped (in showEvent) the widget's
+    // geometry is what the window takes when it is mapped, so the widget is
+    // placed, by its inside: a place given only to the window would give way
+    // to Qt's default one (centred on the owner) with no window manager.
+    if (hasFrame() && windowHandle()->isVisible()) {
+        windowHandle()->setFramePosition(corner);
+        return;
+    }
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
 bool FixedDialog::isCentred() const {

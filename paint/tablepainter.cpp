@@ -9,6 +9,7 @@
 #include "art/artpicture.h"
 #include "game/clock.h"
 #include "paint/tablefont.h"
+#include "paint/textfit.h"
 
 namespace {
 
@@ -240,6 +241,13 @@ void TablePainter::writeCaption(int x, int y, std::string_view text) {
     changed(QRect(x, y, width, TableTextHeight));
 }
 
+// The clock is the one text of the table in a system face rather than the
+// table's pixel font. The pixel font is drawn for the small captions, 13 px to
+// a line; the clock was designed at 15 points (20 px) in the plain sans-serif
+// face of the dialogs, the face in which the best times show the same clock
+// text, and a pixel font twice as tall would be new art to keep in step with
+// every face. It is drawn into the table picture at 1:1 like the rest, so on a
+// scaled screen it is enlarged in the same whole pixel blocks.
 QFont TablePainter::clockFont() const {
     if (clockFont_)
         return *clockFont_;
@@ -251,12 +259,18 @@ QFont TablePainter::clockFont() const {
     return font;
 }
 
+QFont TablePainter::clockFont(std::uint16_t seconds) const {
+    return fittedFont(clockFont(), QString::fromStdString(clockText(seconds)), ClockArea.width(),
+                      MinClockPixelSize);
+}
+
 void TablePainter::showClock(std::uint16_t seconds) {
-    // The clock is larger than the pixel font: 15 points (20 px) of a plain
-    // sans-serif face, on an opaque green ground so a new time covers the old.
-    // It is clipped to its area, which clearClock wipes whole: the long times
-    // are cut at the pyramid's edge instead of painting over its top card.
-    const QFont font = clockFont();
+    // On an opaque green ground so a new time covers the old. The long times
+    // ("1092 : 15", and from "100 : 00" on in the wider stand-in face) would
+    // run past the area into the pyramid's top card: they take the largest
+    // smaller size that keeps every glyph whole inside the area. The clip
+    // stays as a guard for the pyramid.
+    const QFont font = clockFont(seconds);
     QPainter painter(&table_);
     const QRect area = toQRect(ClockArea);
     changed(area);

@@ -36,6 +36,10 @@ class TablePainter : public TableView {
     // The clock's face: 20 px of the first of the designed sans-serif faces
     // that is installed, unless one is set here (tests try each stand-in).
     QFont clockFont() const;
+    // The face a time is written in: the clock's face at the size that keeps
+    // the time whole inside ClockArea (see fittedFont).
+    QFont clockFont(std::uint16_t seconds) const;
+    static constexpr int MinClockPixelSize = 8;
     void setClockFont(const QFont& font) { clockFont_ = font; }
 
     // Fills the whole table with green, as the window does once at start-up.

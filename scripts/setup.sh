@@ -11,7 +11,7 @@ what="${1:-test}"
 
 play_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
 )
 test_packages=(

@@ -13,9 +13,11 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/fixeddialog.h"
 #include "dialogs/gamehelpdialog.h"
+#include "dialogs/pixelpicture.h"
 #include "dialogs/rulesdialog.h"
 #include "game/layout.h"
 #include "paint/tablepainter.h"
+#include "window/nativeframe.h"
 #include "window/tablefocus.h"
 #include "window/tablewidget.h"
 
@@ -23,7 +25,7 @@ namespace {
 constexpr QRgb Silver = 0xFFC0C0C0;
 
 // The signature is black lettering on silver; only the lettering shows.
-QPixmap signaturePicture() {
+QImage signaturePicture() {
     const QSize size(SignatureArea.width(), SignatureArea.height());
     QImage picture =
         artPicture(QStringLiteral("signature"), size).convertToFormat(QImage::Format_ARGB32);
@@ -31,7 +33,7 @@ QPixmap signaturePicture() {
         for (int x = 0; x < picture.width(); ++x)
             if (picture.pixel(x, y) == Silver)
                 picture.setPixel(x, y, 0);
-    return QPixmap::fromImage(picture);
+    return picture;
 }
 } // namespace
 
@@ -88,8 +90,7 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     tableWidget->onPress = [this](int x, int y) { press(x, y); };
     tableWidget->onMove = [this](int x, int y) { hover(x, y); };
 
-    signature = new QLabel(client);
-    signature->setPixmap(signaturePicture());
+    signature = new PixelPicture(signaturePicture(), client);
     signature->setGeometry(toQRect(SignatureArea));
     signature->setAttribute(Qt::WA_TranslucentBackground);
 
@@ -174,6 +175,11 @@ bool MainWindow::sizeByFrame() {
     sizedByFrame_ = true;
     resize(WindowOuterWidth - frame.width(), WindowOuterHeight - frame.height());
     move(0, 0);
+    // On a scaled screen Qt's frame is the window manager's rounded to scaled
+    // pixels, and the inside can only be a multiple of the scale: the outer
+    // size is set again in screen pixels where the platform allows it.
+    setOuterGeometryInScreenPixels(this, QSize(WindowOuterWidth, WindowOuterHeight) *
+                                             devicePixelRatioF());
     return true;
 }
 

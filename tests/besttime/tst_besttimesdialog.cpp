@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,6 +31,7 @@
 #include <unistd.h>
 
 #include "besttime/besttimesdialog.h"
+#include "game/clock.h"
 #include "tests/besttime/bestdescribe.h"
 
 namespace {
@@ -239,7 +242,8 @@ class TestBestTimesDialog : public QObject {
     void savedWhereOnlyTheFileIsWritable();
     void asUnprivilegedUser_data();
     void asUnprivilegedUser();
-    void longestTimeFits();
+    void everyTimeFitsInsideTheFrame_data();
+    void everyTimeFitsInsideTheFrame();
 };
 
 void TestBestTimesDialog::init() {
@@ -1013,24 +1017,93 @@ void TestBestTimesDialog::asUnprivilegedUser() {
         output.constData());
 }
 
-// The longest time, "1092 : 15", shows whole inside the frame, in a face just
-// small enough; the times that fit the dialog keep their designed face.
-void TestBestTimesDialog::longestTimeFits() {
-    writeFile(Field("Anne") + "65535\r\n" + Field("Bob") + "6000\r\n" + Field("Carl") + "600\r\n");
+namespace {
+
+// Where `text` inks in `font`, written with its left edge at x 0: the bounding
+// box of the pixels that differ from the ground, read from a drawing with no
+// clip, in font pixels from that edge.
+QRect drawnInk(const QFont& font, const QString& text) {
+    QImage image(600, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.drawText(QPoint(100, 60), text);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(x - 100, y, 1, 1);
+    return ink;
+}
+
+} // namespace
+
+void TestBestTimesDialog::everyTimeFitsInsideTheFrame_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("seconds");
+    // The designed face, and the stand-in where it is missing, which is wider.
+    for (const char* family : {"Liberation Sans", "DejaVu Sans"})
+        for (int seconds : {7, 607, 6000, 59999, 60000, 65535})
+            QTest::addRow("%s, %s", family, clockText(std::uint16_t(seconds)).c_str())
+                << QString(family) << seconds;
+}
+
+// Every time up to "1092 : 15" shows whole inside the frame around the lines,
+// in the designed face where it fits and in the largest smaller face that fits
+// otherwise: checked on the dialog's pixels.
+void TestBestTimesDialog::everyTimeFitsInsideTheFrame() {
+    QFETCH(QString, family);
+    QFETCH(int, seconds);
+    QFont face = msSansSerif(19);
+    face.setFamilies({family});
+    if (family != "Liberation Sans")
+        face.setStretch(StandInStretch);
+    if (QFontInfo(face).family() != family)
+        QSKIP(qPrintable(family + " is not installed"));
+
+    writeFile(Field("Anne") + QByteArray::number(seconds) + "\r\n" + Field("Bob") + "65535\r\n" +
+              Field("Carl") + "65535\r\n");
     BestTimesDialog dialog(nullptr, false, 0);
-    QCOMPARE(Times(dialog), (QStringList{"1092 : 15", "100 : 00", "10 : 00"}));
-    QLabel* longest = dialog.timeLabels[0];
-    const int inkRight =
-        longest->x() + QFontMetrics(longest->font()).boundingRect(longest->text()).right();
-    QVERIFY2(inkRight < dialog.bevel->geometry().right() - 1,
-             qPrintable(QString::number(inkRight)));
-    QCOMPARE(longest->size(), longest->sizeHint());
-    QFont larger = longest->font();
-    larger.setPixelSize(larger.pixelSize() + 1);
-    QVERIFY(longest->x() + QFontMetrics(larger).horizontalAdvance(longest->text()) > 270);
-    for (QLabel* label : {dialog.timeLabels[1], dialog.timeLabels[2]}) {
-        QCOMPARE(label->font().pixelSize(), 19);
-        QVERIFY(label->geometry().right() < dialog.width());
+    dialog.setTimeFace(face);
+    const QString text = QString::fromStdString(clockText(std::uint16_t(seconds)));
+    QCOMPARE(Times(dialog), (QStringList{text, "1092 : 15", "1092 : 15"}));
+
+    // What the time labels paint: the dialog with them against it without them.
+    const QImage shown = dialog.grab().toImage();
+    for (QLabel* label : dialog.timeLabels)
+        label->hide();
+    const QImage bare = dialog.grab().toImage();
+    for (QLabel* label : dialog.timeLabels)
+        label->show();
+    const int insideRight = dialog.bevel->x() + dialog.bevel->contentsRect().right();
+    for (QLabel* label : dialog.timeLabels) {
+        QRect ink;
+        for (int y = label->y(); y < label->y() + 32; ++y)
+            for (int x = 0; x < dialog.width(); ++x)
+                if (shown.pixel(x, y) != bare.pixel(x, y))
+                    ink |= QRect(x, y, 1, 1);
+        // Inside the frame, and the whole text: as wide as it is drawn unclipped.
+        const QRect whole = drawnInk(label->font(), label->text());
+        QVERIFY2(!ink.isEmpty() && ink.right() <= insideRight,
+                 qPrintable(QStringLiteral("%1 inks to x %2, the frame's inside ends at %3")
+                                .arg(label->text())
+                                .arg(ink.right())
+                                .arg(insideRight)));
+        QCOMPARE(ink.left() - label->x(), whole.left());
+        QCOMPARE(ink.width(), whole.width());
+        // The designed 19 px where the time fits it, else the largest size that fits.
+        QFont designed = face;
+        designed.setPixelSize(19);
+        if (label->x() + drawnInk(designed, label->text()).right() <= insideRight) {
+            QCOMPARE(label->font().pixelSize(), 19);
+        } else {
+            QVERIFY(label->font().pixelSize() < 19);
+            QFont larger = label->font();
+            larger.setPixelSize(larger.pixelSize() + 1);
+            QVERIFY(label->x() + drawnInk(larger, label->text()).right() > insideRight);
+        }
     }
 }
 

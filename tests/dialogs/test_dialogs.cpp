@@ -19,12 +19,12 @@
 
 namespace {
 
-std::unique_ptr<FixedDialog> makeDialog(const QString& kind) {
+std::unique_ptr<FixedDialog> makeDialog(const QString& kind, QWidget* owner = nullptr) {
     if (kind == "regles")
-        return std::make_unique<RulesDialog>(nullptr);
+        return std::make_unique<RulesDialog>(owner);
     if (kind == "lejeu")
-        return std::make_unique<GameHelpDialog>(nullptr);
-    return std::make_unique<AboutDialog>(nullptr);
+        return std::make_unique<GameHelpDialog>(owner);
+    return std::make_unique<AboutDialog>(owner);
 }
 
 // The text as it is held: toPlainText() would turn no-break spaces into spaces.
@@ -134,7 +134,13 @@ void DialogsTest::controlsSitAtTheirPlaces() {
 
 void DialogsTest::opensCentredWithFocusOnOkAndEnterCloses() {
     QFETCH(QString, kind);
-    auto dialog = makeDialog(kind);
+    // Owned by a window at the screen's corner, as the game's are: centred on
+    // the screen all the same, not on the owner, with no window manager here.
+    QWidget owner;
+    owner.setGeometry(0, 0, 640, 480);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    auto dialog = makeDialog(kind, &owner);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
 

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# End to end under a real window manager: the real program in a private Xvfb
-# with openbox framing its windows. The main window's outer size, frame
-# included, is 640 × 480 at the screen's top-left corner, and a dialog is
-# centred on the screen by its frame. Geometry is read from the X server
-# (xwininfo for the inside, _NET_FRAME_EXTENTS for the frame around it).
+# End to end, where the window system places the windows: the real program in a
+# private Xvfb, with openbox framing its windows and with no window manager at
+# all, on a screen of scale 1, 2 and 3 (QT_SCALE_FACTOR). At every scale the
+# main window's outer size, frame included, is 640 × 480 times the scale at the
+# screen's top-left corner, and a dialog is centred on the screen by its frame.
+# Geometry is read from the X server (xwininfo for the inside,
+# _NET_FRAME_EXTENTS for the frame around it; no frame without a window manager).
 # Usage: e2e_wm.sh PROGRAM
 set -euo pipefail
 
 program=$(realpath "$1")
+have_openbox=1
 command -v openbox >/dev/null || {
-    echo "SKIP   : openbox is not installed (scripts/setup.sh installs it)"
-    exit 0
+    echo "SKIP   : openbox is not installed (scripts/setup.sh installs it); checks without it only"
+    have_openbox=0
 }
 work=$(mktemp -d)
 failures=0
@@ -36,8 +39,11 @@ within_10s() {
     done
 }
 
-# ---- A private X server with a window manager ---------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+# ---- A private X server -------------------------------------------------------
+# Large enough for the window at scale 3 (1920 × 1440).
+screen_w=2048
+screen_h=1536
+Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 within_10s test -s "$work/display" || { echo "FAIL!  : Xvfb did not start"; exit 1; }
 export DISPLAY=:$(cat "$work/display")
@@ -45,32 +51,42 @@ export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# openbox announces itself on the root window once it manages the screen.
+# openbox announces itself on the root window once it manages the screen, and
+# takes the announcement away when it ends.
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-within_10s wm_running ||
-    { echo "FAIL!  : openbox did not start"; cat "$work/openbox.log"; exit 1; }
+start_wm() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    within_10s wm_running ||
+        { echo "FAIL!  : openbox did not start"; cat "$work/openbox.log"; exit 1; }
+}
+stop_wm() {
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+    wm_pid=
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
+}
 
 mkdir "$work/home"
 cd "$work/home"
-"$program" >"$work/app.log" 2>&1 &
-app_pid=$!
 
 # The outer geometry "X Y WIDTH HEIGHT" of the window WID: its inside, as the
-# server places it, grown by the frame the window manager announces. Fails
-# while the window manager has not framed the window yet.
+# server places it, grown by the frame the window manager announces. Under a
+# window manager it fails while the window is not framed yet; without one the
+# outer geometry is the inside.
 outer() {
-    local wid=$1 info extents l r t b x y w h
+    local wid=$1 info extents l=0 r=0 t=0 b=0 x y w h
     info=$(xwininfo -id "$wid") || return 1
-    extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS) || return 1
-    [[ $extents =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] || return 1
-    l=${BASH_REMATCH[1]} r=${BASH_REMATCH[2]} t=${BASH_REMATCH[3]} b=${BASH_REMATCH[4]}
+    if [ -n "$wm_pid" ]; then
+        extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS) || return 1
+        [[ $extents =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] || return 1
+        l=${BASH_REMATCH[1]} r=${BASH_REMATCH[2]} t=${BASH_REMATCH[3]} b=${BASH_REMATCH[4]}
+        [ $((l + r + t + b)) -gt 0 ] || return 1
+    fi
     x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
     y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
     w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
     h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
-    [ $((l + r + t + b)) -gt 0 ] || return 1
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
@@ -98,22 +114,12 @@ find_window() {
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
 
-wid=
 has_window() { [ -n "$(find_window "$1")" ]; }
-within_10s has_window '^Tr.*zelle$' ||
-    { echo "FAIL!  : the window did not appear"; cat "$work/app.log"; exit 1; }
-wid=$(find_window '^Tr.*zelle$')
 
-# ---- The main window: 640 × 480 outside, at (0, 0) ----------------------------
-status=0
-within_10s outer_is "$wid" 'x == 0 && y == 0 && w == 640 && h == 480' || status=$?
-report "main window: outer 640 x 480 at (0, 0), frame included" "$status"
-
-# ---- A dialog: centred on the screen by its frame ------------------------------
 # The menu "Aide", then "Le Jeu...". A busy machine can lose keys sent before
 # the window has the focus: try again, closing any open menu first.
 open_help() {
-    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" || true
     xdotool key --clearmodifiers Escape alt+a
     xdotool key --clearmodifiers j
     local deadline=$((SECONDS + 3))
@@ -122,22 +128,55 @@ open_help() {
         sleep 0.1
     done
 }
-for _ in 1 2 3 4 5; do open_help && break; done
-dialog=$(find_window 'Le Jeu')
-status=0
-if [ -z "$dialog" ]; then
-    echo "none" >"$work/last"
-    status=1
-else
-    # The screen is 1024 × 768: the frame's centre at (512, 384), to a pixel.
-    within_10s outer_is "$dialog" \
-        'w > 344 && h > 214 && (2 * x + w - 1024) ^ 2 <= 4 && (2 * y + h - 768) ^ 2 <= 4' ||
+
+# check_placement SCALE PLACE: the program started on a screen of that scale,
+# its window and a dialog checked, the program ended. PLACE names the setting.
+check_placement() {
+    local scale=$1 place=$2 wid dialog status
+    QT_SCALE_FACTOR=$scale "$program" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    within_10s has_window '^Tr.*zelle$' ||
+        { echo "FAIL!  : the window did not appear ($place)"; cat "$work/app.log"; exit 1; }
+    wid=$(find_window '^Tr.*zelle$')
+
+    # ---- The main window: 640 × 480 outside, at (0, 0), in screen pixels of the scale
+    status=0
+    within_10s outer_is "$wid" "x == 0 && y == 0 && w == 640 * $scale && h == 480 * $scale" ||
         status=$?
-fi
-report "game-help dialog: centred on the screen by its frame" "$status"
+    report "$place: main window outer $((640 * scale)) x $((480 * scale)) at (0, 0)" "$status"
+
+
+    # ---- A dialog: centred on the screen by its frame
+    for _ in 1 2 3 4 5; do open_help "$wid" && break; done
+    dialog=$(find_window 'Le Jeu')
+    status=0
+    if [ -z "$dialog" ]; then
+        echo "none" >"$work/last"
+        status=1
+    else
+        # The frame's centre at the screen's, to a pixel of the scale.
+        within_10s outer_is "$dialog" "w >= 344 * $scale && h >= 214 * $scale &&
+            (2 * x + w - $screen_w) ^ 2 <= 4 * $scale ^ 2 &&
+            (2 * y + h - $screen_h) ^ 2 <= 4 * $scale ^ 2" || status=$?
+    fi
+    report "$place: game-help dialog centred on the screen" "$status"
+
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+}
+
+for scale in 1 2 3; do
+    if [ "$have_openbox" = 1 ]; then
+        start_wm
+        check_placement "$scale" "openbox, scale $scale"
+        stop_wm
+    fi
+    check_placement "$scale" "no window manager, scale $scale"
+done
 
 if [ "$failures" -gt 0 ]; then
-    echo "FAIL!  : $failures check(s) failed under openbox"
+    echo "FAIL!  : $failures check(s) failed"
     exit 1
 fi
-echo "PASS   : all checks under openbox"
+echo "PASS   : all checks, with and without a window manager"

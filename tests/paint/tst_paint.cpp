@@ -112,8 +112,8 @@ class TestPaint : public QObject {
     void counterTextKeepsClearOfTheCards();
     void clearRowAreaFollowsTheWindowSize();
     void clockAreaIsClearedAndWritten();
-    void clockLeavesNoTraceAndKeepsOffThePyramid_data();
-    void clockLeavesNoTraceAndKeepsOffThePyramid();
+    void clockShowsEveryTimeWhole_data();
+    void clockShowsEveryTimeWhole();
     void iconsCoverTheirWholeCell();
     void changedRegionIsWhatTheStepsTouched();
 };
@@ -274,38 +274,92 @@ void TestPaint::clockAreaIsClearedAndWritten() {
     QVERIFY(sameOutside(p.image(), before, area));
 }
 
-void TestPaint::clockLeavesNoTraceAndKeepsOffThePyramid_data() {
+namespace {
+
+// The pixels a time inks when written in `font` at the clock's corner with
+// no clip, on a green table: the bounding box of what is not green.
+QRect unclippedClockInk(const QFont& font, const QString& text) {
+    QImage image(TableWidth + 200, TableHeight, QImage::Format_RGB32);
+    image.fill(TableGreen);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.drawText(QPoint(ClockArea.left, ClockArea.top + QFontMetrics(font).ascent()), text);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != TableGreen)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+QRect inkOf(const QImage& image, const QImage& before) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != before.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+} // namespace
+
+void TestPaint::clockShowsEveryTimeWhole_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("seconds");
     // The designed face and the stand-in where it is missing, which is wider.
     for (const char* family : {"Liberation Sans", "DejaVu Sans"})
-        for (int seconds : {7, 607, 6000, 60000, 65535})
+        for (int seconds : {7, 607, 6000, 59999, 60000, 65535})
             QTest::addRow("%s, %s", family, clockText(std::uint16_t(seconds)).c_str())
                 << QString(family) << seconds;
 }
 
-void TestPaint::clockLeavesNoTraceAndKeepsOffThePyramid() {
+// Every time shows whole inside the clock's area, never on the pyramid: in
+// the designed 20 px where it fits, otherwise in the largest size that fits.
+// And the next deal leaves no trace of it.
+void TestPaint::clockShowsEveryTimeWhole() {
     QFETCH(QString, family);
     QFETCH(int, seconds);
     QFont face(family);
     face.setPixelSize(20);
     if (QFontInfo(face).family() != family)
         QSKIP(qPrintable(family + " is not installed"));
+    const QString text = QString::fromStdString(clockText(std::uint16_t(seconds)));
+    const QRect area = toQRect(ClockArea);
 
     DealtTable t;
     t.painter.setClockFont(face);
     const QImage dealt = t.image().copy();
     t.game.setSeconds(std::uint16_t(seconds - 1));
     t.game.tick();
-    // Written between the undo icon and the pyramid, and nowhere at x 260 or
-    // beyond, where the top card begins.
-    const QRect band(176, 0, 260 - 176, 55);
-    QVERIFY(hasInk(t.image(), band));
-    QVERIFY(sameOutside(t.image(), dealt, band));
 
-    // The next deal leaves the band all table green.
+    // What the table shows is the whole time as written with no clip, all of
+    // it inside the area, left of the pyramid's top card at x 260.
+    const QRect shown = inkOf(t.image(), dealt);
+    const QFont used = t.painter.clockFont(std::uint16_t(seconds));
+    const QRect whole = unclippedClockInk(used, text);
+    QVERIFY2(area.contains(whole), qPrintable(QStringLiteral("%1 at %2 px inks x %3..%4")
+                                                  .arg(text)
+                                                  .arg(used.pixelSize())
+                                                  .arg(whole.left())
+                                                  .arg(whole.right())));
+    QCOMPARE(shown, whole);
+    QCOMPARE(QFontInfo(used).family(), family);
+
+    // The designed size wherever the time fits it.
+    if (area.contains(unclippedClockInk(face, text))) {
+        QCOMPARE(used.pixelSize(), 20);
+    } else {
+        QVERIFY(used.pixelSize() < 20);
+        QFont larger = used;
+        larger.setPixelSize(used.pixelSize() + 1);
+        QVERIFY(!area.contains(unclippedClockInk(larger, text)));
+    }
+
+    // The next deal leaves the area all table green.
     t.game.deal();
-    QVERIFY(allGreen(t.image(), band));
+    QVERIFY(allGreen(t.image(), area));
 }
 
 void TestPaint::iconsCoverTheirWholeCell() {
