@@ -402,7 +402,7 @@ void TestGame::dealResetsTheGameAndPaintsInOrder() {
         QCOMPARE(g.table().playable[e], EmptyPlace);
 
     const std::vector<std::string> fixed = {"ClearClock", "ClearRowArea", "ClearDiscardPile",
-                                            "ShowStockCount '31 cartes'", "DrawStockPile"};
+                                            "ShowStockCount 31", "DrawStockPile"};
     QCOMPARE(std::vector<std::string>(t.view.steps.begin(), t.view.steps.begin() + 5), fixed);
     QCOMPARE(t.view.steps.size(), std::size_t(5 + 21));
     std::size_t step = 5;
@@ -470,7 +470,7 @@ void TestGame::firstAndSecondDraw() {
     const CardNumber first = g.table().drawRow[1].card;
     QCOMPARE(g.table().drawRow[1], rowSlotPlace(1, first));
     QCOMPARE(g.table().playable[6], g.table().drawRow[1]);
-    QCOMPARE(t.view.count("ShowStockCount '30 cartes  '"), 1);
+    QCOMPARE(t.view.count("ShowStockCount 30 over"), 1);
     QCOMPARE(t.view.count("drawCard 96 347 " + cardName(first)), 1);
     QCOMPARE(t.view.count("EraseStockPile"), 0);
     QCOMPARE(g.table().undoFirst.column + g.table().undoFirst.slot, 0);
@@ -495,7 +495,7 @@ void TestGame::thirtyFirstDrawEmptiesTheStock() {
     QCOMPARE(int(t.game.table().rowLast), 31);
     QCOMPARE(t.game.stockCount(), 0);
     QCOMPARE(t.view.count("EraseStockPile"), 1);
-    QCOMPARE(t.view.steps.back(), std::string("ShowStockCount '0 cartes  '"));
+    QCOMPARE(t.view.steps.back(), std::string("ShowStockCount 0 over"));
     QCOMPARE(t.sound(), std::string());
 
     const std::string before = t.text();
@@ -907,7 +907,7 @@ void TestGame::threeDrawsThenThreeUndos() {
     t.view.clear();
     for (int i = 0; i < 3; ++i) {
         t.game.undo();
-        QCOMPARE(t.view.count("ShowStockCount '" + std::to_string(29 + i) + " cartes  '"), 1);
+        QCOMPARE(t.view.count("ShowStockCount " + std::to_string(29 + i) + " over"), 1);
         QCOMPARE(int(t.game.table().dealt[drawn[2 - i]]), 0);
         QCOMPARE(t.view.count("MarkDiscard"), i + 1);
         QCOMPARE(t.sound(), std::string());
@@ -954,7 +954,7 @@ void TestGame::undoAfterLastDrawShowsTheStockPileAgain() {
     t.game.undo();
     QCOMPARE(t.game.stockCount(), 1);
     QCOMPARE(t.view.count("DrawStockPile"), 1);
-    QCOMPARE(t.view.count("ShowStockCount '1 cartes  '"), 1);
+    QCOMPARE(t.view.count("ShowStockCount 1 over"), 1);
     t.view.clear();
     t.game.undo(); // the stock was not empty: nothing to redraw
     QCOMPARE(t.view.count("DrawStockPile"), 0);
@@ -994,29 +994,26 @@ void TestGame::hover_data() {
     QTest::addColumn<QList<QPoint>>("moves");
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("enter new deal")
-        << QList<QPoint>{{40, 30}} << QStringList{"DrawIcon 3 5 5", "WriteCaption 30 60 Donne"};
+        << QList<QPoint>{{40, 30}} << QStringList{"DrawIcon 3 5 5", "ShowCaption Deal"};
     QTest::newRow("border lines do not count")
         << QList<QPoint>{{5, 30}, {40, 65}, {40, 5}, {90, 30}} << QStringList{};
     QTest::newRow("moves within change nothing")
         << QList<QPoint>{{40, 30}, {41, 31}, {89, 64}}
-        << QStringList{"DrawIcon 3 5 5", "WriteCaption 30 60 Donne"};
+        << QStringList{"DrawIcon 3 5 5", "ShowCaption Deal"};
     QTest::newRow("leave new deal") << QList<QPoint>{{40, 30}, {300, 200}}
-                                    << QStringList{"DrawIcon 3 5 5", "WriteCaption 30 60 Donne",
+                                    << QStringList{"DrawIcon 3 5 5", "ShowCaption Deal",
                                                    "DrawIcon 2 5 5", "FillGreen 30 60 63 71"};
     QTest::newRow("from new deal straight to undo")
         << QList<QPoint>{{89, 30}, {91, 30}}
-        << QStringList{"DrawIcon 3 5 5",  "WriteCaption 30 60 Donne",
-                       "DrawIcon 2 5 5",  "FillGreen 30 60 63 71",
-                       "DrawIcon 1 90 5", "WriteCaption 100 60 Annuler"};
+        << QStringList{"DrawIcon 3 5 5",        "ShowCaption Deal", "DrawIcon 2 5 5",
+                       "FillGreen 30 60 63 71", "DrawIcon 1 90 5",  "ShowCaption Undo"};
     QTest::newRow("through x = 90")
         << QList<QPoint>{{89, 30}, {90, 30}, {91, 30}}
-        << QStringList{"DrawIcon 3 5 5",  "WriteCaption 30 60 Donne",
-                       "DrawIcon 2 5 5",  "FillGreen 30 60 63 71",
-                       "DrawIcon 1 90 5", "WriteCaption 100 60 Annuler"};
-    QTest::newRow("quit in and out")
-        << QList<QPoint>{{600, 30}, {600, 65}}
-        << QStringList{"DrawIcon 5 560 5", "WriteCaption 570 70 Quitter", "DrawIcon 4 560 5",
-                       "FillGreen 570 70 610 81"};
+        << QStringList{"DrawIcon 3 5 5",        "ShowCaption Deal", "DrawIcon 2 5 5",
+                       "FillGreen 30 60 63 71", "DrawIcon 1 90 5",  "ShowCaption Undo"};
+    QTest::newRow("quit in and out") << QList<QPoint>{{600, 30}, {600, 65}}
+                                     << QStringList{"DrawIcon 5 560 5", "ShowCaption Quit",
+                                                    "DrawIcon 4 560 5", "FillGreen 570 70 610 81"};
     QTest::newRow("outside all areas")
         << QList<QPoint>{{0, 0}, {300, 300}, {632, 432}} << QStringList{};
 }
