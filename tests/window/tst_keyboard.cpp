@@ -60,8 +60,17 @@ QString Focused(MainWindow& form) {
     return focus ? focus->text(QAccessible::Name) : QString();
 }
 
-void Key(MainWindow& form, Qt::Key key) {
-    QTest::keyClick(form.tableWidget, key);
+// Lets the event loop run until nothing is pending: the screen repainted, as
+// it is between two events of the real program.
+void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// A key on the table, and the repaint the event loop does after it.
+void Key(MainWindow& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(form.tableWidget, key, modifiers);
+    Settle();
 }
 
 // Brings the frame to the item with this name, through the reading order.
@@ -90,7 +99,11 @@ void SetUp(MainWindow& form, const char* text = Table) {
     form.painter().fillTable();
     form.game().drawToolbar();
     form.game().repaintTable();
+    form.painter().takeChangedRegion();
     form.tableWidget->update();
+    // The tests start with nothing left to paint: a frame that no event
+    // repaints must stay off the screen.
+    Settle();
 }
 
 // The table as the screen shows it: the window's backing store, once the
@@ -146,6 +159,9 @@ class TestKeyboard : public QObject {
     void enterActsAsAPressThere_data();
     void enterActsAsAPressThere();
     void removedFocusedCardHandsTheFocusToANeighbour();
+    void focusStaysOnACardWhenARowKingLeaves_data();
+    void focusStaysOnACardWhenARowKingLeaves();
+    void keypadKeysPlayAsTheMainOnes();
     void frameIsPaintedOverThePictureOnly_data();
     void frameIsPaintedOverThePictureOnly();
     void frameFollowsTheTableAfterCtrlZ();
@@ -304,6 +320,61 @@ void TestKeyboard::removedFocusedCardHandsTheFocusToANeighbour() {
     QVERIFY(FocusOn(form, "Roi de cœur"));
     Key(form, Qt::Key_Return);
     QCOMPARE(Focused(form), QStringLiteral("Neuf de cœur"));
+}
+
+// When the focused King leaves the row, the nearest card that can still be
+// played takes the focus, even where the stock lies nearer.
+void TestKeyboard::focusStaysOnACardWhenARowKingLeaves_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("the only row card") << "KH"
+                                       << "5D 8D KD 8H 9H"
+                                       << "Dame de pique";
+    QTest::newRow("the first of two") << "KH 9H"
+                                      << "5D 8D KD 8H"
+                                      << "Neuf de cœur";
+    QTest::newRow("the last of three") << "8H 9H KH"
+                                       << "5D 8D KD"
+                                       << "Neuf de cœur";
+}
+
+void TestKeyboard::focusStaysOnACardWhenARowKingLeaves() {
+    QFETCH(QString, row);
+    QFETCH(QString, removed);
+    QFETCH(QString, focus);
+    MainWindow& form = *form_;
+    const std::string table = "1: 2S\n2: 3S 4S\n3: 5S 6S 7S\n4: 8S 9S TS JS\n"
+                              "5: QS AH 2H 3H 4H\n6: -- -- 5H -- 6H 7H\nrow: " +
+                              row.toStdString() + "\nremoved: " + removed.toStdString() +
+                              "\nstock: rest\n";
+    SetUp(form, table.c_str());
+    QVERIFY(FocusOn(form, "Roi de cœur"));
+    Key(form, Qt::Key_Return);
+    QVERIFY(form.game().tableText().find("KH") == std::string::npos);
+    QCOMPARE(Focused(form), focus);
+    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+}
+
+// The keypad's arrows and Enter come with Qt::KeypadModifier; they play as
+// the main keys do.
+void TestKeyboard::keypadKeysPlayAsTheMainOnes() {
+    MainWindow& form = *form_;
+    Key(form, Qt::Key_Right, Qt::KeypadModifier); // shows the frame
+    QCOMPARE(Focused(form), QStringLiteral("Dame de pique"));
+    Key(form, Qt::Key_Right, Qt::KeypadModifier);
+    QCOMPARE(Focused(form), QStringLiteral("Cinq de cœur"));
+    Key(form, Qt::Key_Left, Qt::KeypadModifier);
+    Key(form, Qt::Key_Down, Qt::KeypadModifier);
+    QCOMPARE(Focused(form), QStringLiteral("Cinq de cœur"));
+    Key(form, Qt::Key_Up, Qt::KeypadModifier);
+    QCOMPARE(Focused(form), QStringLiteral("Dame de pique"));
+    Key(form, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(int(form.game().table().selectionCount), 1);
+    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    // With another modifier the keys are not the table's.
+    Key(form, Qt::Key_Right, Qt::KeypadModifier | Qt::ShiftModifier);
+    QCOMPARE(Focused(form), QStringLiteral("Dame de pique, sélectionnée"));
 }
 
 void TestKeyboard::frameIsPaintedOverThePictureOnly_data() {
