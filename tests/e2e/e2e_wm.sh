@@ -8,9 +8,10 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+# Without openbox nothing here is checked: that is a failure, not a pass.
 command -v openbox >/dev/null || {
-    echo "SKIP   : openbox is not installed (scripts/setup.sh installs it)"
-    exit 0
+    echo "FAIL!  : openbox is not installed (apt-get install openbox; scripts/setup.sh installs it)"
+    exit 1
 }
 work=$(mktemp -d)
 failures=0
