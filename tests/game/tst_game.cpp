@@ -741,6 +741,18 @@ void TestGame::movesListsWhatThePlayerCanDo() {
              (QStringList{"pair 4H 9C", "pair 6H 7H", "king KH", "draw", "undo"}));
     QVERIFY(!isWon(t.game.table()));
 
+    // Undo is a move while it would put something back: not once the King is
+    // back in its place, nor while a card is selected (undo then only drops it).
+    t.pressCell(7, 6);
+    QVERIFY(canUndo(t.game.table()));
+    t.pressCell(9, 6);
+    QVERIFY(!canUndo(t.game.table()));
+    t.game.undo();
+    t.game.undo();
+    QVERIFY(!canUndo(t.game.table()));
+    QCOMPARE(describe(moves(t.game.table())),
+             (QStringList{"pair 4H 9C", "pair 6H 7H", "king KH", "draw"}));
+
     // A full row and an empty stock leave nothing to draw; right after a deal
     // there is nothing to undo.
     Table full;
