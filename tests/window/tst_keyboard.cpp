@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +69,17 @@ void Settle() {
 // A key on the table, and the repaint the event loop does after it.
 void Key(MainWindow& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(form.tableWidget, key, modifiers);
+    Settle();
+}
+
+// A press or a pointer move at table point `at` through the window, as the
+// platform delivers it to the widget under the point, and the repaint after it.
+void Press(MainWindow& form, QPoint at) {
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.tableWidget->mapTo(&form, at));
+    Settle();
+}
+void Move(MainWindow& form, QPoint at) {
+    QTest::mouseMove(form.windowHandle(), form.tableWidget->mapTo(&form, at));
     Settle();
 }
 
@@ -205,7 +215,7 @@ void TestKeyboard::itemsAreReadTopToBottomLeftToRight() {
     QCOMPARE(table->child(7)->role(), QAccessible::Button);
 
     // A selected card says so; the other names of each suit read right.
-    form_->press(250, 300); // the 5 of hearts
+    Press(*form_, {250, 300}); // the 5 of hearts
     QCOMPARE(table->child(4)->text(QAccessible::Name),
              QStringLiteral("Cinq de cœur, sélectionnée"));
     QVERIFY(table->child(4)->state().selected);
@@ -294,7 +304,13 @@ void TestKeyboard::enterActsAsAPressThere() {
         Key(keys, Qt::Key_Return);
     }
     for (QPoint at : presses)
-        QTest::mouseClick(mouse->tableWidget, Qt::LeftButton, {}, at);
+        Press(*mouse, at);
+    // The mouse's pointer rests where it last pressed, lighting an icon it
+    // pressed there; the keys' window gets its pointer there too (from
+    // elsewhere: the two windows lie on the same place of the screen, and a
+    // pointer that is already there does not move).
+    Move(keys, {300, 200});
+    Move(keys, presses.back());
 
     QCOMPARE(keys.game().tableText(), mouse->game().tableText());
     QVERIFY(keys.painter().image() == mouse->painter().image());
@@ -392,7 +408,7 @@ void TestKeyboard::frameIsPaintedOverThePictureOnly() {
     QFETCH(bool, select);
     MainWindow& form = *form_;
     if (select)
-        form.press(250, 300);
+        Press(form, {250, 300});
     const QImage picture = form.painter().image().copy();
     QVERIFY(FocusOn(form, item));
     QCOMPARE(form.painter().image(), picture); // the table picture is untouched
@@ -419,12 +435,12 @@ void TestKeyboard::frameFollowsTheTableAfterCtrlZ() {
 
 void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
     MainWindow& form = *form_;
+    Move(form, {299, 199}); // the pointer rests on the table: a move there is no move
     Key(form, Qt::Key_Left);
     QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
-    const QPoint at(300, 200);
-    QMouseEvent move(QEvent::MouseMove, at, form.tableWidget->mapToGlobal(at), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form.tableWidget, &move);
+    Move(form, {299, 199});
+    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    Move(form, {300, 200});
     QCOMPARE(PixelsOffFrame(form, QRect()), 0);
     QCOMPARE(Focused(form), QString());
 
@@ -439,7 +455,7 @@ void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
     Key(form, Qt::Key_Return);
     QCOMPARE(form.game().table().selectionCount, 1);
     // A press of the mouse takes the frame away too, and acts as ever.
-    QTest::mouseClick(form.tableWidget, Qt::LeftButton, {}, QPoint(250, 300));
+    Press(form, {250, 300});
     QCOMPARE(Focused(form), QString());
     QCOMPARE(form.game().table().selectionCount, 0); // the Queen and the 5 do not pair
     QCOMPARE(PixelsOffFrame(form, QRect()), 0);
@@ -451,8 +467,8 @@ void TestKeyboard::ctrlZUndoesAsTheMenuDoes() {
     QVERIFY(menu);
     SetUp(*menu);
     for (MainWindow* form : {&keys, menu.get()}) {
-        QTest::mouseClick(form->tableWidget, Qt::LeftButton, {}, QPoint(400, 290));
-        QTest::mouseClick(form->tableWidget, Qt::LeftButton, {}, QPoint(470, 310));
+        Press(*form, {400, 290});
+        Press(*form, {470, 310});
     }
     keys.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&keys));
