@@ -57,7 +57,7 @@ class Game {
     void quit() { services_.requestClose(); }
     void removeCard(CardPlace place);
 
-    // ---- Rules that read the table -------------------------------------------
+    // ---- Keeping the table (the rules themselves are in rules.h) ---------------
     // A card still in the stock, uniformly among them; 0 when `limit` tries
     // all hit cards already dealt. Without a limit the stock must not be empty.
     CardNumber pickUndealtCard(std::optional<std::uint32_t> limit = std::nullopt);
