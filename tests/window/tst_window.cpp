@@ -79,6 +79,7 @@ class TestWindow : public QObject {
     void infoDialogsLeaveTheClockRunning();
     void winOpensTheBestTimesRanked();
     void anyButtonPresses();
+    void everyOperationReportsWhatItDid();
     void signatureTakesPressesThere();
     void quittingClosesTheWindow();
     void quitOnAWonTableShowsNoDialog();
@@ -255,6 +256,21 @@ void TestWindow::anyButtonPresses() {
     QCOMPARE(int(form_->game().table().drawnCount), 1);
     press(*form_, 30, 380, Qt::MiddleButton);
     QCOMPARE(int(form_->game().table().drawnCount), 2);
+}
+
+// Presses, the menu's deal and undo and Ctrl+Z each hand their outcome on,
+// for the keyboard's focus and whoever else listens.
+void TestWindow::everyOperationReportsWhatItDid() {
+    MainWindow& form = *form_;
+    QStringList heard;
+    connect(&form, &MainWindow::played,
+            [&](const Outcome& outcome) { heard << outcomeKindName(outcome.kind); });
+    press(form, 30, 380); // the stock
+    form.undoAction->trigger();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); // nothing left to undo
+    press(form, 300, 200);                                  // a covered card: nothing a press takes
+    QTest::keyClick(&form, Qt::Key_F2);
+    QCOMPARE(heard, (QStringList{"Drew", "DrawUndone", "Nothing", "Nothing", "Dealt"}));
 }
 
 void TestWindow::signatureTakesPressesThere() {
