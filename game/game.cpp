@@ -1,16 +1,20 @@
 #include "game/game.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "game/layout.h"
+#include "game/rules.h"
 
 namespace {
 constexpr std::uint32_t DrawTries = 100000;
 
-std::string stockCountText(int drawn) {
-    return std::to_string(31 - drawn) + " cartes  ";
+// The stock holds 31 cards less those drawn.
+int stockLeft(const TableState& t) {
+    return 31 - t.drawnCount;
 }
 
 // Presses count a hot spot's bounds as inside it; hovering does not.
@@ -55,37 +59,22 @@ bool Game::isHighlighted(ToolbarIcon icon) const {
 
 // ---- Table state ------------------------------------------------------------
 
-// A pyramid card is exposed, and can be taken, when neither cell diagonally
-// below it holds a card.
-bool Game::isExposed(int column, int row) const {
-    assert(column >= 1 && column + 1 < PyramidColumns && row >= 0 && row + 1 < PyramidRows);
-    const auto& p = table_.pyramid;
-    return p[column][row].card != 0 && p[column - 1][row + 1].card == 0 &&
-           p[column + 1][row + 1].card == 0;
+void Game::buildPlayable() {
+    table_.playable = playablePlaces(table_);
 }
 
-void Game::buildPlayable() {
-    TableState& t = table_;
-    t.playable.fill(EmptyPlace);
-    int n = 0;
-    for (int row = 1; row <= 6; ++row)
-        for (int column = 1; column <= 11; ++column)
-            if (isExposed(column, row) && n < 6)
-                t.playable[n++] = t.pyramid[column][row];
-    if (t.rowFirst == 0)
-        return;
-    assert(t.rowFirst <= t.rowLast && t.rowLast <= LastRowSlot);
-    // Of a row card that the next one covers only its left strip shows, so
-    // only that strip can be pressed.
-    t.playable[6] = t.drawRow[t.rowFirst];
-    if (t.rowLast > t.rowFirst) {
-        t.playable[6].right = t.playable[6].left + RowStrip;
-        t.playable[8] = t.drawRow[t.rowLast];
+Outcome Game::checked(const Outcome& outcome) const {
+#ifndef NDEBUG
+    // Loud inside: a broken table stops a debug build (and the sanitizer run
+    // of the tests) at the operation that broke it.
+    if (const std::string fault = checkInvariants(); !fault.empty()) {
+        std::fprintf(stderr, "Trézelle: the table broke an invariant after %s: %s\n%s",
+                     outcomeKindName(outcome.kind), fault.c_str(), tableText().c_str());
+        assert(fault.empty());
+        std::abort();
     }
-    if (t.rowLast > t.rowFirst + 1) {
-        t.playable[7] = t.drawRow[t.rowLast - 1];
-        t.playable[7].right = t.playable[7].left + RowStrip;
-    }
+#endif
+    return outcome;
 }
 
 void Game::recomputeRowEnds() {
@@ -112,7 +101,7 @@ void Game::resetDeal() {
     winRecorded_ = false;
 }
 
-void Game::deal() {
+Outcome Game::deal() {
     random_->reseed();
     // The hover flags are left alone, and so is the toolbar: each icon keeps
     // looking the way its flag says.
@@ -122,7 +111,7 @@ void Game::deal() {
     view_.clearClock();
     view_.clearRowArea();
     view_.clearDiscardPile();
-    view_.showStockCount("31 cartes");
+    view_.showStockCount(31, false);
     view_.drawStockPile();
 
     // Rows 1 to 5 go face down, row 6 face up; each card is painted as soon as
@@ -142,23 +131,24 @@ void Game::deal() {
             }
         }
     }
+    return checked({Outcome::Kind::Dealt});
 }
 
 // ---- Drawing from the stock -------------------------------------------------
 
-void Game::drawFromStock() {
+Outcome Game::drawFromStock() {
     TableState& t = table_;
     t.selectionCount = 0;
     repaintTable();
-    if (t.rowLast > 30 || t.drawnCount >= 31)
-        return;
+    if (!canDraw(t))
+        return checked({Outcome::Kind::NothingToDraw});
     // From now on undo takes back draws rather than the last removal.
     t.undoFirst.column = 0;
     t.undoFirst.slot = 0;
     CardNumber c = pickUndealtCard(DrawTries);
     if (c == 0) {
         view_.eraseStockPile();
-        return;
+        return checked({Outcome::Kind::NothingToDraw});
     }
     if (t.pendingCard != 0) {
         c = t.pendingCard;
@@ -175,8 +165,9 @@ void Game::drawFromStock() {
         t.rowFirst = 1;
     if (t.drawnCount >= 31)
         view_.eraseStockPile();
-    view_.showStockCount(stockCountText(t.drawnCount));
+    view_.showStockCount(stockLeft(t), true);
     buildPlayable();
+    return checked({Outcome::Kind::Drew, {t.drawRow[k]}, 1});
 }
 
 // ---- Removing and undo ------------------------------------------------------
@@ -195,23 +186,28 @@ void Game::removeCard(CardPlace place) {
     }
 }
 
-void Game::undo() {
+Outcome Game::undo() {
     TableState& t = table_;
+    Outcome outcome;
     const bool undoNamesPlace = t.undoFirst.slot > 0 || t.undoFirst.column > 0;
     if (t.selectionCount == 0 && undoNamesPlace) {
         // Put the last removal back. A card already back in its place counts
         // nothing, so a lone King (both records) or a repeated undo restores once.
         for (CardPlace record : {t.undoFirst, t.undoSecond}) {
+            bool back = false;
             if (record.slot > 0) {
-                if (t.drawRow[record.slot].card == 0)
-                    --t.removedCount;
+                back = t.drawRow[record.slot].card == 0;
                 // A row card taken through its strip goes back as the whole card.
                 record.right = record.left + CardWidth;
                 t.drawRow[record.slot] = record;
             } else if (record.column > 0) {
-                if (t.pyramid[record.column][record.row].card == 0)
-                    --t.removedCount;
+                back = t.pyramid[record.column][record.row].card == 0;
                 t.pyramid[record.column][record.row] = record;
+            }
+            if (back) {
+                --t.removedCount;
+                outcome.kind = Outcome::Kind::RemovalUndone;
+                outcome.cards[outcome.count++] = record;
             }
         }
     }
@@ -223,9 +219,10 @@ void Game::undo() {
         assert(c != 0);
         t.dealt[c] = 0;
         t.pendingCard = c;
+        outcome = {Outcome::Kind::DrawUndone, {t.drawRow[t.rowLast]}, 1};
         removeCard(t.drawRow[t.rowLast]);
         --t.drawnCount;
-        view_.showStockCount(stockCountText(t.drawnCount));
+        view_.showStockCount(stockLeft(t), true);
         // The stock pile picture went with the last card; show where to draw again.
         if (stockWasEmpty)
             view_.drawStockPile();
@@ -237,6 +234,7 @@ void Game::undo() {
     }
     buildPlayable();
     repaintTable();
+    return checked(outcome);
 }
 
 // ---- Selecting and pairing --------------------------------------------------
@@ -247,8 +245,26 @@ void Game::cancelSelection() {
     repaintTable();
 }
 
-void Game::press(int x, int y) {
+void Game::removeLeaving(const CardPlace* places, int count) {
     TableState& t = table_;
+    t.undoFirst = places[0];
+    t.undoSecond = places[count - 1]; // a King is recorded twice
+    for (int i = 0; i < count; ++i)
+        removeCard(places[i]);
+    if (count == 2)
+        t.selection.fill(EmptyPlace);
+    else
+        t.selection[0] = EmptyPlace;
+    t.removedCount = static_cast<std::uint8_t>(t.removedCount + count);
+    if (t.rowFirst > 0)
+        recomputeRowEnds();
+    repaintTable();
+    t.selectionCount = 0;
+}
+
+Outcome Game::press(int x, int y) {
+    TableState& t = table_;
+    Outcome outcome;
     switchClock(true);
 
     // A press on the column where two row strips meet hits both. The selection
@@ -258,62 +274,54 @@ void Game::press(int x, int y) {
             t.selection[t.selectionCount] = entry;
             ++t.selectionCount;
             view_.highlightPlace(entry);
+            outcome = {Outcome::Kind::Selected, {entry}, 1};
         }
     }
 
+    // A hot spot's operation speaks for the press when it did something; x =
+    // 90 lies in both the new-deal and the undo spot, and the deal is what
+    // happened.
+    auto spot = [&](const Outcome& done) {
+        if (done.kind != Outcome::Kind::Nothing)
+            outcome = done;
+    };
     if (pressIn(DealSpot, x, y))
-        deal();
+        spot(deal());
     if (pressIn(UndoSpot, x, y))
-        undo();
-    if (pressIn(QuitSpot, x, y))
+        spot(undo());
+    if (pressIn(QuitSpot, x, y)) {
         quit();
-    if (pressIn(StockSpot, x, y))
-        drawFromStock();
-
-    // The second-to-last row card may leave the row only with the last one,
-    // so the row stays unbroken.
-    const int first = t.rowFirst, last = t.rowLast;
-    if (t.selectionCount == 2 && last > first + 1) {
-        const int s1 = t.selection[0].slot, s2 = t.selection[1].slot;
-        if ((s1 == last - 1 && s2 != last) || (s2 == last - 1 && s1 != last))
-            cancelSelection();
+        spot({Outcome::Kind::QuitAsked});
     }
+    if (pressIn(StockSpot, x, y))
+        spot(drawFromStock());
 
     assert(t.selectionCount <= 2);
-    if (t.selectionCount >= 2 && pairs(t.selection[0].card, t.selection[1].card)) {
-        t.undoFirst = t.selection[0];
-        t.undoSecond = t.selection[1];
-        removeCard(t.selection[0]);
-        removeCard(t.selection[1]);
-        t.selection.fill(EmptyPlace);
-        t.removedCount += 2;
-        if (t.rowFirst > 0)
-            recomputeRowEnds();
-        repaintTable();
-        t.selectionCount = 0;
+    if (t.selectionCount == 2) {
+        const std::array<CardPlace, 2> both = {t.selection[0], t.selection[1]};
+        if (canLeaveTogether(t, both[0], both[1])) {
+            removeLeaving(both.data(), 2);
+            outcome = {Outcome::Kind::PairLeft, both, 2};
+        } else {
+            cancelSelection();
+            outcome = {Outcome::Kind::SelectionDropped};
+        }
     }
 
-    if (t.selectionCount >= 2)
-        cancelSelection(); // the two do not make 13
-
-    // A King leaves alone, by the press that selects it, unless it is the
-    // second-to-last card of the row.
-    if (t.selectionCount >= 1 && isKing(t.selection[0].card) &&
-        !(t.selection[0].slot == t.rowLast - 1 && t.rowLast > t.rowFirst + 1)) {
-        t.undoFirst = t.selection[0];
-        t.undoSecond = t.selection[0];
-        removeCard(t.selection[0]);
-        ++t.removedCount;
-        if (t.rowFirst > 0)
-            recomputeRowEnds();
-        t.selection[0] = EmptyPlace;
-        repaintTable();
-        t.selectionCount = 0;
+    // A King leaves alone, by the press that selects it.
+    if (t.selectionCount == 1 && canLeave(t, t.selection[0])) {
+        const CardPlace king = t.selection[0];
+        removeLeaving(&king, 1);
+        outcome = {Outcome::Kind::KingLeft, {king}, 1};
     }
 
     buildPlayable();
-    if (t.removedCount >= DeckSize)
+    const bool removal =
+        outcome.kind == Outcome::Kind::PairLeft || outcome.kind == Outcome::Kind::KingLeft;
+    outcome.won = removal && isWon(t);
+    if (isWon(t))
         winStep();
+    return checked(outcome);
 }
 
 // A won deal enters the best times once; later presses on the won table show
@@ -340,7 +348,7 @@ void Game::repaintTable() {
             const CardPlace& cell = t.pyramid[column][row];
             if (cell.card != 0)
                 view_.drawCard(cellLeft(column), cellTop(row),
-                               isExposed(column, row) ? cell.card : 0);
+                               isExposed(t, column, row) ? cell.card : 0);
         }
     view_.clearRowArea();
     if (t.rowFirst != 0 && t.rowFirst <= t.rowLast)
@@ -361,13 +369,12 @@ void Game::hover(int x, int y) {
         bool& highlighted;
         HotSpot spot;
         ToolbarIcon icon;
-        const char* caption;
         Caption place;
     };
     const Hover icons[] = {
-        {highlighted_[0], DealSpot, DealIcon, "Donne", DealCaption},
-        {highlighted_[1], UndoSpot, UndoIcon, "Annuler", UndoCaption},
-        {highlighted_[2], QuitSpot, QuitIcon, "Quitter", QuitCaption},
+        {highlighted_[0], DealSpot, DealIcon, DealCaption},
+        {highlighted_[1], UndoSpot, UndoIcon, UndoCaption},
+        {highlighted_[2], QuitSpot, QuitIcon, QuitCaption},
     };
     // Enter and leave are tested one after the other for each icon, so one
     // move can end one highlight and start the next.
@@ -375,7 +382,7 @@ void Game::hover(int x, int y) {
         const bool inside = hoverIn(h.spot, x, y);
         if (inside && !h.highlighted) {
             view_.drawIcon(h.icon + 1, h.spot.left, h.spot.top);
-            view_.writeCaption(h.place.at.x, h.place.at.y, h.caption);
+            view_.showCaption(h.icon);
             h.highlighted = true;
         }
         if (!inside && h.highlighted) {

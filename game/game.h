@@ -8,6 +8,7 @@
 
 #include "game/cardplace.h"
 #include "game/cards.h"
+#include "game/outcome.h"
 #include "game/random.h"
 #include "game/tablestate.h"
 #include "game/tableview.h"
@@ -15,9 +16,11 @@
 
 // One game of Trézelle: the table of the current deal, what surrounds it in
 // the window (the clock, the toolbar's hover highlights, whether the deal's
-// win is recorded), and every operation that changes them. Each operation
-// paints what it changed at once through the TableView; no picture is ever
-// rebuilt from the state.
+// win is recorded), and every operation that changes them. The rules it
+// follows are asked of rules.h; each operation paints what it changed at once
+// through the TableView (no picture is ever rebuilt from the state) and
+// returns an Outcome that says what it did. In debug builds every operation
+// ends by checking the table's invariants.
 class Game {
   public:
     Game(TableView& view, WindowServices& services, std::unique_ptr<RandomSource> random = nullptr);
@@ -39,11 +42,13 @@ class Game {
     bool winRecorded() const { return winRecorded_; }
 
     // ---- Operations ---------------------------------------------------------
-    void deal();
-    void drawFromStock();
-    void undo();
-    // A press on the table at (x, y): a card, an icon or the stock.
-    void press(int x, int y);
+    Outcome deal();
+    Outcome drawFromStock();
+    Outcome undo();
+    // A press on the table at (x, y): a card, an icon or the stock. The point
+    // is tested here against the press entries of the table and the hot spots
+    // of layout.h; what the press then does is decided by the rules.
+    Outcome press(int x, int y);
     // The pointer moved to (x, y): icons light up under it and go out after it.
     void hover(int x, int y);
     // One second of the clock.
@@ -52,11 +57,12 @@ class Game {
     void quit() { services_.requestClose(); }
     void removeCard(CardPlace place);
 
-    // ---- Rules that read the table -------------------------------------------
+    // ---- Keeping the table (the rules themselves are in rules.h) ---------------
     // A card still in the stock, uniformly among them; 0 when `limit` tries
     // all hit cards already dealt. Without a limit the stock must not be empty.
     CardNumber pickUndealtCard(std::optional<std::uint32_t> limit = std::nullopt);
-    bool isExposed(int column, int row) const;
+    // Keeping the table's derived fields: the press entries (from the rules'
+    // playablePlaces) and the row's first and last slot.
     void buildPlayable();
     void recomputeRowEnds();
 
@@ -79,6 +85,10 @@ class Game {
     void switchClock(bool on);
     void cancelSelection();
     void winStep();
+    // Removes a pair or a King, records it for undo and repaints the table.
+    void removeLeaving(const CardPlace* places, int count);
+    // In debug builds, stops the program when the table breaks an invariant.
+    Outcome checked(const Outcome& outcome) const;
 
     TableView& view_;
     WindowServices& services_;

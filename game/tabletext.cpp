@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/rules.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ std::string Game::checkInvariants() const {
     int exposed = 0;
     for (int row = 1; row <= 6; ++row)
         for (int column = 1; column <= 11; ++column)
-            exposed += isExposed(column, row);
+            exposed += isExposed(table_, column, row);
     if (exposed > 6)
         return "invariant 3: " + std::to_string(exposed) + " pyramid cards are exposed";
     // Along each line running down and to the left only its lowest card can be exposed.
@@ -208,7 +209,7 @@ std::string Game::checkInvariants() const {
         bool lowerPresent = false;
         for (int row = 6; row >= a; --row) {
             const int column = dealColumn(a, row);
-            if (isExposed(column, row) && lowerPresent)
+            if (isExposed(table_, column, row) && lowerPresent)
                 return "invariant 3: a covered card of row " + std::to_string(row) +
                        " counts as exposed";
             lowerPresent = lowerPresent || table_.pyramid[column][row].card != 0;

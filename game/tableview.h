@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "game/cardplace.h"
 
@@ -24,16 +23,20 @@ class TableView {
     virtual void clearDiscardPile() = 0;
     virtual void drawStockPile() = 0;
     virtual void eraseStockPile() = 0;
-    virtual void showStockCount(std::string_view text) = 0;
+    // Writes how many cards the stock holds under it. `overOldCount` when the
+    // count replaces one shown since the deal (a draw or an undone draw): it
+    // then clears what a longer old count left after it.
+    virtual void showStockCount(int cards, bool overOldCount) = 0;
     virtual void clearRowArea() = 0;
     virtual void clearClock() = 0;
     // Writes the clock's "m : ss" for the given seconds in the clock's large font.
     virtual void showClock(std::uint16_t seconds) = 0;
 
-    // The toolbar: icon n (0..5) at (x, y), a caption in the table font at
-    // (x, y), and clearing a rectangle (right and bottom exclusive) to green.
+    // The toolbar: icon n (0..5) at (x, y), the caption of an icon (in the
+    // table font, at its place in layout.h), and clearing a rectangle (right
+    // and bottom exclusive) to green. The words are the view's to choose.
     virtual void drawIcon(int index, int x, int y) = 0;
-    virtual void writeCaption(int x, int y, std::string_view text) = 0;
+    virtual void showCaption(ToolbarIcon icon) = 0;
     virtual void fillGreen(int left, int top, int right, int bottom) = 0;
 };
 
@@ -47,11 +50,11 @@ class NullTableView : public TableView {
     void clearDiscardPile() override {}
     void drawStockPile() override {}
     void eraseStockPile() override {}
-    void showStockCount(std::string_view) override {}
+    void showStockCount(int, bool) override {}
     void clearRowArea() override {}
     void clearClock() override {}
     void showClock(std::uint16_t) override {}
     void drawIcon(int, int, int) override {}
-    void writeCaption(int, int, std::string_view) override {}
+    void showCaption(ToolbarIcon) override {}
     void fillGreen(int, int, int, int) override {}
 };

@@ -232,8 +232,19 @@ void TablePainter::clearClock() {
 
 // The counter and the captions are in the table's small pixel font, on an
 // opaque green ground.
-void TablePainter::showStockCount(std::string_view text) {
+void TablePainter::showStockCount(int cards, bool overOldCount) {
+    // After a draw or an undone draw two spaces follow the count, so a count
+    // that grows shorter leaves nothing of the longer one behind it.
+    const std::string text = std::to_string(cards) + (overOldCount ? " cartes  " : " cartes");
     writeCaption(StockCountAt.x, StockCountAt.y, text);
+}
+
+void TablePainter::showCaption(ToolbarIcon icon) {
+    const Caption& place = icon == DealIcon   ? DealCaption
+                           : icon == UndoIcon ? UndoCaption
+                                              : QuitCaption;
+    const char* text = icon == DealIcon ? "Donne" : icon == UndoIcon ? "Annuler" : "Quitter";
+    writeCaption(place.at.x, place.at.y, text);
 }
 
 void TablePainter::writeCaption(int x, int y, std::string_view text) {

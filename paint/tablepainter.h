@@ -55,12 +55,16 @@ class TablePainter : public TableView {
     void clearDiscardPile() override;
     void drawStockPile() override;
     void eraseStockPile() override;
-    void showStockCount(std::string_view text) override;
+    // "31 cartes": the count in the table font under the stock.
+    void showStockCount(int cards, bool overOldCount) override;
     void clearRowArea() override;
     void clearClock() override;
     void showClock(std::uint16_t seconds) override;
     void drawIcon(int index, int x, int y) override;
-    void writeCaption(int x, int y, std::string_view text) override;
+    // "Donne", "Annuler" or "Quitter" under its icon.
+    void showCaption(ToolbarIcon icon) override;
+    // Text in the table font at (x, y), on the table green.
+    void writeCaption(int x, int y, std::string_view text);
     void fillGreen(int left, int top, int right, int bottom) override;
 
     // The art sheets, as the window's hidden bitmap holders carried them.

@@ -103,7 +103,8 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
 
     // Keyboard play: a focus among the table's items (arrows, Space, Enter,
     // Escape), and Ctrl+Z for the undo command, which the menu does not show.
-    new TableFocus(tableWidget, *game_);
+    focus_ = new TableFocus(tableWidget, *game_);
+    focus_->showChanges = [this] { showChanges(); };
     auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     connect(undoKey, &QShortcut::activated, this, &MainWindow::undo);
 
@@ -118,7 +119,17 @@ TablePainter& MainWindow::painter() {
 }
 
 void MainWindow::showChanges() {
-    tableWidget->update(painter_->takeChangedRegion());
+    QRegion changed = painter_->takeChangedRegion();
+    if (focus_)
+        changed += focus_->takeChangedRegion();
+    tableWidget->update(changed);
+}
+
+void MainWindow::report(const Outcome& outcome) {
+    if (focus_)
+        focus_->tableChanged(outcome);
+    emit played(outcome);
+    showChanges();
 }
 
 void MainWindow::createMenu() {
@@ -196,13 +207,11 @@ template <class Dialog, class... Args> void MainWindow::showDialog(Args... args)
 }
 
 void MainWindow::deal() {
-    game_->deal();
-    showChanges();
+    report(game_->deal());
 }
 
 void MainWindow::undo() {
-    game_->undo();
-    showChanges();
+    report(game_->undo());
 }
 
 void MainWindow::showBestTimes() {
@@ -255,9 +264,9 @@ void MainWindow::tick() {
 
 void MainWindow::press(int x, int y) {
     inPress_ = true;
-    game_->press(x, y);
+    const Outcome outcome = game_->press(x, y);
     inPress_ = false;
-    showChanges();
+    report(outcome);
     if (closeAfterPress_) {
         closeAfterPress_ = false;
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

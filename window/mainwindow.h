@@ -8,6 +8,7 @@
 class QAction;
 class QLabel;
 class QTimer;
+class TableFocus;
 class TableWidget;
 class TablePainter;
 
@@ -36,6 +37,8 @@ class MainWindow : public QMainWindow {
     QAction* gameHelpAction = nullptr;
     QAction* aboutAction = nullptr;
 
+    TableFocus* focus() const { return focus_; }
+
     // The commands and events, each handed to the game.
     void deal();
     void undo();
@@ -47,6 +50,11 @@ class MainWindow : public QMainWindow {
     void tick();
     void press(int x, int y);
     void hover(int x, int y);
+
+  signals:
+    // What each operation on the table did, after the keyboard's focus has
+    // followed it and before the window shows the change.
+    void played(const Outcome& outcome);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -61,8 +69,12 @@ class MainWindow : public QMainWindow {
     // once a window manager has framed it; true when done.
     bool sizeByFrame();
     void createMenu();
-    // Repaints on screen the part of the table that the game changed.
+    // Repaints on screen the part of the table that the game changed, with
+    // where the keyboard's focus frame was and is.
     void showChanges();
+    // Hands an operation's outcome to the focus and to whoever listens, then
+    // shows the changes.
+    void report(const Outcome& outcome);
     void openBestTimes(bool rankWin, std::uint16_t seconds);
     // Every dialog is a fresh instance owned by the window, shown modally and
     // freed when it closes, whatever happens.
@@ -71,6 +83,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<TablePainter> painter_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Game> game_;
+    TableFocus* focus_ = nullptr;
     bool placed_ = false;
     bool sizedByFrame_ = false;
     bool inPress_ = false;

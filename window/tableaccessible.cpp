@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "game/game.h"
 #include "window/tablefocus.h"
 #include "window/tablewidget.h"
 
@@ -27,7 +28,7 @@ class TableItemAccessible : public QAccessibleInterface {
         const auto* found = item();
         if (!found || t != QAccessible::Name)
             return {};
-        return itemSpokenName(*found, focus()->game());
+        return itemSpokenName(*found, focus()->game().stockCount());
     }
     void setText(QAccessible::Text, const QString&) override {}
 

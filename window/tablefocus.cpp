@@ -15,17 +15,6 @@
 
 namespace {
 
-constexpr int ToolbarLine = 0;
-constexpr int BottomLine = 7; // the stock and the drawn row
-
-QRect SpotArea(const HotSpot& spot) {
-    return QRect(spot.left, spot.top, spot.right - spot.left, spot.bottom - spot.top);
-}
-
-QRect PlaceArea(const CardPlace& place) {
-    return QRect(place.left, place.top, place.right - place.left, place.bottom - place.top);
-}
-
 // Draws a one-pixel ring along the inside of `r`.
 void Ring(QPainter& painter, const QRect& r, const QColor& colour) {
     painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
@@ -45,72 +34,7 @@ int SquaredDistance(QPoint a, QPoint b) {
     return d.x() * d.x() + d.y() * d.y();
 }
 
-// What a press left behind, to say what it did.
-struct Snapshot {
-    int removed, drawn, selected;
-    explicit Snapshot(const Game& game)
-        : removed(game.table().removedCount), drawn(game.table().drawnCount),
-          selected(game.table().selectionCount) {}
-};
-
 } // namespace
-
-// ---- Reading the table ------------------------------------------------------
-
-std::vector<TableItem> tableItems(const Game& game) {
-    std::vector<TableItem> items;
-    using Kind = TableItem::Kind;
-    items.push_back({Kind::NewDeal, 0, false, SpotArea(DealSpot), ToolbarLine});
-    items.push_back({Kind::Undo, 0, false, SpotArea(UndoSpot), ToolbarLine});
-    items.push_back({Kind::Quit, 0, false, SpotArea(QuitSpot), ToolbarLine});
-    items.push_back({Kind::Stock, 0, false, SpotArea(StockSpot), BottomLine});
-
-    // The playable list holds the uncovered pyramid cards and the row's ends,
-    // each with the rectangle a press hits (a covered row card: its strip).
-    const TableState& table = game.table();
-    for (const CardPlace& place : table.playable) {
-        if (place.card == 0)
-            continue;
-        bool selected = false;
-        for (int s = 0; s < table.selectionCount; ++s)
-            selected = selected || table.selection[s].card == place.card;
-        const int line = place.slot != 0 ? BottomLine : place.row;
-        items.push_back({Kind::Card, place.card, selected, PlaceArea(place), line});
-    }
-
-    std::stable_sort(items.begin(), items.end(), [](const TableItem& a, const TableItem& b) {
-        return a.line != b.line ? a.line < b.line : a.area.left() < b.area.left();
-    });
-    return items;
-}
-
-QString cardSpokenName(CardNumber card) {
-    static const char* const ranks[] = {"As",   "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept",
-                                        "Huit", "Neuf", "Dix",   "Valet",  "Dame", "Roi"};
-    static const char* const suits[] = {"de carreau", "de cœur", "de pique", "de trèfle"};
-    if (card < 1 || card > DeckSize)
-        return {};
-    return QString::fromUtf8(ranks[rankOf(card) - 1]) + u' ' +
-           QString::fromUtf8(suits[suitOf(card) - 1]);
-}
-
-QString itemSpokenName(const TableItem& item, const Game& game) {
-    switch (item.kind) {
-    case TableItem::Kind::Card:
-        return cardSpokenName(item.card) +
-               (item.selected ? QStringLiteral(", sélectionnée") : QString());
-    case TableItem::Kind::Stock:
-        // The count as the counter under the stock shows it.
-        return QStringLiteral("Pioche, %1 cartes").arg(31 - game.table().drawnCount);
-    case TableItem::Kind::NewDeal:
-        return QStringLiteral("Donne");
-    case TableItem::Kind::Undo:
-        return QStringLiteral("Annuler");
-    case TableItem::Kind::Quit:
-        return QStringLiteral("Quitter");
-    }
-    return {};
-}
 
 // ---- The focus --------------------------------------------------------------
 
@@ -121,6 +45,10 @@ TableFocus::TableFocus(TableWidget* table, const Game& game)
     table_->setFocus();
     table_->installEventFilter(this);
     table_->paintOver = [this](QPainter& painter) { paintFrame(painter); };
+}
+
+std::vector<TableItem> TableFocus::items() const {
+    return tableItems(game_.table());
 }
 
 int TableFocus::focusIndex() const {
@@ -143,7 +71,7 @@ bool TableFocus::follow() {
             const bool moved = item.area != focused_.area;
             focused_ = item;
             if (moved)
-                frameMoved();
+                updateFrame();
             return moved;
         }
     // The focused card has left the table: the nearest card that can still be
@@ -162,25 +90,33 @@ bool TableFocus::follow() {
             break;
     }
     focused_ = *best; // the toolbar and the stock are always there
-    frameMoved();
+    updateFrame();
     notifyFocus();
     return true;
 }
 
-// The table changed under the frame (a deal, or an undo from the menu or
-// Ctrl+Z): the window repaints what the table's painting changed, which need
-// not hold the old frame or the new one, so both are repainted next.
-void TableFocus::frameMoved() {
-    if (shown_)
-        QMetaObject::invokeMethod(this, &TableFocus::updateFrame, Qt::QueuedConnection);
+void TableFocus::tableChanged(const Outcome& outcome) {
+    lastOutcome_ = outcome;
+    follow();
+}
+
+QRegion TableFocus::takeChangedRegion() {
+    QRegion region;
+    std::swap(region, changed_);
+    return region;
 }
 
 bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
     if (watched != table_)
         return false;
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return handleKey(static_cast<const QKeyEvent&>(*event));
+    case QEvent::KeyPress: {
+        QPointer<TableFocus> alive(this); // a press may end the window
+        const bool handled = handleKey(static_cast<const QKeyEvent&>(*event));
+        if (alive && showChanges)
+            showChanges();
+        return handled;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         showFrame(false);
@@ -198,8 +134,12 @@ bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     default:
-        break;
+        return false;
     }
+    // The table's own handler shows its changes too; a frame taken away by
+    // a press or move that changes nothing else shows here.
+    if (showChanges)
+        showChanges();
     return false;
 }
 
@@ -267,45 +207,17 @@ void TableFocus::moveBy(int key) {
 void TableFocus::activate() {
     follow();
     const TableItem item = focused_;
-    const Snapshot before(game_);
     const QPoint at = item.pressPoint();
     QPointer<TableFocus> alive(this);
-    // Exactly what a mouse press at that point does.
+    // Exactly what a mouse press at that point does; the window hands the
+    // press's outcome to tableChanged.
+    lastOutcome_ = Outcome{};
     if (table_->onPress)
         table_->onPress(at.x(), at.y());
     if (!alive)
         return;
-    const Snapshot after(game_);
-    follow();
     updateFrame();
-
-    QString said;
-    switch (item.kind) {
-    case TableItem::Kind::Card:
-        if (after.removed == before.removed + 2)
-            said = QStringLiteral("Paire retirée");
-        else if (after.removed == before.removed + 1)
-            said = QStringLiteral("Roi retiré");
-        else if (after.selected > before.selected)
-            said = QStringLiteral("Carte sélectionnée : ") + cardSpokenName(item.card);
-        else
-            said = QStringLiteral("Pas de paire : sélection annulée");
-        break;
-    case TableItem::Kind::Stock:
-        said = after.drawn > before.drawn
-                   ? QStringLiteral("Carte tirée : ") +
-                         cardSpokenName(game_.table().drawRow[game_.table().rowLast].card)
-                   : QStringLiteral("Rien à tirer");
-        break;
-    case TableItem::Kind::NewDeal:
-        said = QStringLiteral("Nouvelle donne");
-        break;
-    case TableItem::Kind::Undo:
-        said = QStringLiteral("Coup annulé");
-        break;
-    case TableItem::Kind::Quit:
-        break;
-    }
+    const QString said = outcomeSpoken(lastOutcome_, item.kind);
     if (!said.isEmpty())
         announce(said);
 }
@@ -336,17 +248,16 @@ void TableFocus::showFrame(bool show) {
         notifyFocus();
 }
 
-// Repaints where the frame was and where it is now.
+// Where the frame was and where it is now are to be repainted.
 void TableFocus::updateFrame() {
-    table_->update(paintedRing_);
+    changed_ += paintedRing_;
     paintedRing_ = shown_ && hasFocus_ ? FrameOuter(focused_.area) : QRect();
-    table_->update(paintedRing_);
+    changed_ += paintedRing_;
 }
 
 void TableFocus::paintFrame(QPainter& painter) {
     if (!shown_ || !hasFocus_)
         return;
-    follow();
     const QRect outer = FrameOuter(focused_.area);
     Ring(painter, outer, QColor(255, 255, 0));
     Ring(painter, outer.adjusted(1, 1, -1, -1), Qt::black);

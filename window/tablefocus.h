@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <functional>
 #include <vector>
 
-#include "game/cards.h"
+#include "game/outcome.h"
+#include "window/tableitems.h"
 
 class Game;
 class QAccessibleEvent;
@@ -14,38 +16,15 @@ class QKeyEvent;
 class QPainter;
 class TableWidget;
 
-// One thing on the table that a press can act on, as the keyboard sees it.
-struct TableItem {
-    enum class Kind { Card, Stock, NewDeal, Undo, Quit };
-    Kind kind = Kind::Card;
-    CardNumber card = 0;   // for a card
-    bool selected = false; // a card of the current selection (shown inverted)
-    QRect area;            // the part a press hits, in table pixels
-    int line = 0;          // 0 the toolbar, 1..6 the pyramid rows, 7 the stock and the drawn row
-
-    // A point that a press there would hit: the middle of the area, so the
-    // press never falls on the shared edge of two neighbouring strips or icons.
-    QPoint pressPoint() const { return area.center(); }
-    bool sameThing(const TableItem& other) const {
-        return kind == other.kind && card == other.card;
-    }
-};
-
-// The items of the table in reading order: line by line from the top, each
-// line from left to right. This is the one place that reads the game's state
-// for the keyboard and the screen reader.
-std::vector<TableItem> tableItems(const Game& game);
-
-// French names, as a screen reader speaks them.
-QString cardSpokenName(CardNumber card); // "Dame de pique"
-QString itemSpokenName(const TableItem& item, const Game& game);
-
 // The keyboard focus on the table. The arrow keys move it among the table's
-// items (Left and Right through the reading order, Up and Down to the nearest
-// item of the line above or below); Space and Enter press the focused item at
-// its press point, through the same handler as the mouse; Escape drops the
-// frame. The frame is painted over the table picture, never into it, and goes
-// away at the next mouse press or move on the table.
+// items (tableitems.h; Left and Right through the reading order, Up and Down
+// to the nearest item of the line above or below); Space and Enter press the
+// focused item at its press point, through the same handler as the mouse;
+// Escape drops the frame. The frame is painted over the table picture, never
+// into it, and goes away at the next mouse press or move on the table.
+//
+// Where the frame was and is goes into the focus's changed region, which the
+// window takes with the painter's after every event (MainWindow::showChanges).
 class TableFocus : public QObject {
     Q_OBJECT
   public:
@@ -55,17 +34,28 @@ class TableFocus : public QObject {
     TableWidget* table() const { return table_; }
 
     // The items as the table stands now.
-    std::vector<TableItem> items() const { return tableItems(game_); }
+    std::vector<TableItem> items() const;
     bool frameShown() const { return shown_; }
     // The focused item's index in items(), -1 when nothing is focused.
     int focusIndex() const;
     // What the last key action did, in words ("Paire retirée"), for the screen reader.
     QString announcement() const { return announcement_; }
 
+    // The table changed by an operation (a press, a deal, an undo from the
+    // menu or Ctrl+Z): the focus follows its item, or a neighbour when it
+    // left the table.
+    void tableChanged(const Outcome& outcome);
     // Moves the focus to the nearest playable card when the focused one has
     // left the table, and takes the focused item's new area; true when the
-    // frame has moved. Runs at each key and whenever the table is painted.
+    // frame has moved.
     bool follow();
+
+    // The part of the table where the frame was or is, since the last call,
+    // which it forgets.
+    QRegion takeChangedRegion();
+    // Asks the window to show what changed; called after each key or pointer
+    // event the focus handled.
+    std::function<void()> showChanges;
 
     // Where the focus sends what a screen reader should hear (Qt's
     // accessibility by default). Qt passes nothing on while no assistive
@@ -83,7 +73,6 @@ class TableFocus : public QObject {
     void setFocusTo(const TableItem& item);
     void showFrame(bool show);
     void updateFrame();
-    void frameMoved();
     void paintFrame(QPainter& painter);
     void announce(const QString& text);
     void notifyFocus();
@@ -94,6 +83,8 @@ class TableFocus : public QObject {
     bool hasFocus_ = false;
     bool shown_ = false;
     QRect paintedRing_;
+    QRegion changed_;
     QPoint lastPointer_{-1, -1};
     QString announcement_;
+    Outcome lastOutcome_;
 };

@@ -365,6 +365,36 @@ void DialogsTest::gameHelpTextHasFourBlocksAndTheCommands() {
     QVERIFY(line(34).endsWith('*'));
     QVERIFY(line(34).count('*') < 63);
     QCOMPARE(line(38), QString(77, ' ') + "Oxbel");
+
+    // The other blocks word for word, as the player reads them: a typo in
+    // any of them is a change the player sees.
+    const QStringList warningAndNote = {
+        "ATTENTION\u00A0!!!",
+        "",
+        "CE LOGICIEL EST UTILISE A VOS RISQUES",
+        "ET PERILS. SON AUTEUR DECLINE TOUTE",
+        "RESPONSABILITE POUR LES DEGATS CAUSES",
+        "PAR SON UTILISATION (OU MAUVAISE...).",
+        "",
+        "",
+        "Ce logiciel est un freeware\u00A0: vous pouvez donc en faire ",
+        "tout ce que vous voulez. Par exemple\u00A0: ",
+        "- l'effacer,",
+        "- le graver puis le brûler,",
+        "- le jeter à la poubelle,",
+        "- le donner à votre pire ennemi,",
+        "- et même y jouer...",
+    };
+    for (int i = 0; i < warningAndNote.size(); ++i)
+        QCOMPARE(line(1 + i), warningAndNote[i]);
+    const QStringList bravo = {
+        QString(51, '*') + " BRAVO\u00A0! ***",
+        "Vous avez tout lu jusqu'ici\u00A0? Alors vous n'avez vraiment ",
+        "rien d'autre à faire... Allez, une petite partie\u00A0!",
+        "",
+    };
+    for (int i = 0; i < bravo.size(); ++i)
+        QCOMPARE(line(34 + i), bravo[i]);
 }
 
 void DialogsTest::rulesTypedTextIsGoneAtNextOpening() {

@@ -10,10 +10,10 @@
 set -euo pipefail
 
 program=$(realpath "$1")
-have_openbox=1
+# Without openbox nothing here is checked: that is a failure, not a pass.
 command -v openbox >/dev/null || {
-    echo "SKIP   : openbox is not installed (scripts/setup.sh installs it); checks without it only"
-    have_openbox=0
+    echo "FAIL!  : openbox is not installed (apt-get install openbox; scripts/setup.sh installs it)"
+    exit 1
 }
 work=$(mktemp -d)
 failures=0
@@ -167,11 +167,9 @@ check_placement() {
 }
 
 for scale in 1 2 3; do
-    if [ "$have_openbox" = 1 ]; then
-        start_wm
-        check_placement "$scale" "openbox, scale $scale"
-        stop_wm
-    fi
+    start_wm
+    check_placement "$scale" "openbox, scale $scale"
+    stop_wm
     check_placement "$scale" "no window manager, scale $scale"
 done
 

@@ -39,8 +39,8 @@ class RecordingView : public TableView, public WindowServices {
     void clearDiscardPile() override { add("ClearDiscardPile"); }
     void drawStockPile() override { add("DrawStockPile"); }
     void eraseStockPile() override { add("EraseStockPile"); }
-    void showStockCount(std::string_view text) override {
-        add("ShowStockCount '" + std::string(text) + "'");
+    void showStockCount(int cards, bool overOldCount) override {
+        add("ShowStockCount " + std::to_string(cards) + (overOldCount ? " over" : ""));
     }
     void clearRowArea() override { add("ClearRowArea"); }
     void clearClock() override { add("ClearClock"); }
@@ -48,9 +48,10 @@ class RecordingView : public TableView, public WindowServices {
     void drawIcon(int i, int x, int y) override {
         add("DrawIcon " + std::to_string(i) + " " + std::to_string(x) + " " + std::to_string(y));
     }
-    void writeCaption(int x, int y, std::string_view text) override {
-        add("WriteCaption " + std::to_string(x) + " " + std::to_string(y) + " " +
-            std::string(text));
+    void showCaption(ToolbarIcon icon) override {
+        add(std::string("ShowCaption ") + (icon == DealIcon   ? "Deal"
+                                           : icon == UndoIcon ? "Undo"
+                                                              : "Quit"));
     }
     void fillGreen(int l, int t, int r, int b) override {
         add("FillGreen " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) +

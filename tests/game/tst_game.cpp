@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "game/rules.h"
 #include "tests/game/fixture.h"
 
 namespace {
@@ -93,6 +94,12 @@ class TestGame : public QObject {
     void drawGoesAfterTheRowsLastCard();
     void drawDropsTheSelectionEvenWhenRefused();
     void drawAfterUndoneDrawReturnsThatCard();
+
+    // ---- The rules as questions, and what operations say they did ----
+    void rulesAnswerAndPressesAgree_data();
+    void rulesAnswerAndPressesAgree();
+    void movesListsWhatThePlayerCanDo();
+    void operationsSayWhatTheyDid();
 
     // ---- Selecting and pairing ----
     void pairFromPyramidUncoversFaceDownThenFaceUp();
@@ -402,7 +409,7 @@ void TestGame::dealResetsTheGameAndPaintsInOrder() {
         QCOMPARE(g.table().playable[e], EmptyPlace);
 
     const std::vector<std::string> fixed = {"ClearClock", "ClearRowArea", "ClearDiscardPile",
-                                            "ShowStockCount '31 cartes'", "DrawStockPile"};
+                                            "ShowStockCount 31", "DrawStockPile"};
     QCOMPARE(std::vector<std::string>(t.view.steps.begin(), t.view.steps.begin() + 5), fixed);
     QCOMPARE(t.view.steps.size(), std::size_t(5 + 21));
     std::size_t step = 5;
@@ -470,7 +477,7 @@ void TestGame::firstAndSecondDraw() {
     const CardNumber first = g.table().drawRow[1].card;
     QCOMPARE(g.table().drawRow[1], rowSlotPlace(1, first));
     QCOMPARE(g.table().playable[6], g.table().drawRow[1]);
-    QCOMPARE(t.view.count("ShowStockCount '30 cartes  '"), 1);
+    QCOMPARE(t.view.count("ShowStockCount 30 over"), 1);
     QCOMPARE(t.view.count("drawCard 96 347 " + cardName(first)), 1);
     QCOMPARE(t.view.count("EraseStockPile"), 0);
     QCOMPARE(g.table().undoFirst.column + g.table().undoFirst.slot, 0);
@@ -495,7 +502,7 @@ void TestGame::thirtyFirstDrawEmptiesTheStock() {
     QCOMPARE(int(t.game.table().rowLast), 31);
     QCOMPARE(t.game.stockCount(), 0);
     QCOMPARE(t.view.count("EraseStockPile"), 1);
-    QCOMPARE(t.view.steps.back(), std::string("ShowStockCount '0 cartes  '"));
+    QCOMPARE(t.view.steps.back(), std::string("ShowStockCount 0 over"));
     QCOMPARE(t.sound(), std::string());
 
     const std::string before = t.text();
@@ -564,6 +571,264 @@ void TestGame::drawAfterUndoneDrawReturnsThatCard() {
 }
 
 // ---- Selecting and pairing ------------------------------------------------------
+
+// ---- The rules as questions ----------------------------------------------------
+
+namespace {
+// Row 6 of the pyramid: 3H 4H 9H KH 7H TH in columns 1, 3, 5, 7, 9, 11; KD
+// lies covered in row 5 (column 6), 9D in row 4 (column 7).
+std::string RulesTable(const QString& row) {
+    return "1: KS\n2: 2D 3D\n3: 4D 5D 6D\n4: 7D 8D 9D TD\n5: JD QD KD AH 2H\n"
+           "6: 3H 4H 9H KH 7H TH\nremoved: 9S TS JS\nrow: " +
+           row.toStdString();
+}
+
+// "slotN" a row slot, "cellC" a cell of pyramid row 6, "cellC.R" any cell.
+CardPlace PlaceNamed(const TableState& t, const QString& name) {
+    if (name.startsWith("slot"))
+        return t.drawRow[name.mid(4).toInt()];
+    const QStringList cell = name.mid(4).split('.');
+    return t.pyramid[cell[0].toInt()][cell.size() > 1 ? cell[1].toInt() : 6];
+}
+} // namespace
+
+// Each case asks the rules (canLeave for one place, canLeaveTogether for two,
+// or a press at a point), checks the list of moves agrees, and then plays it
+// by pressing the places: the cards leave exactly when the rules said so.
+void TestGame::rulesAnswerAndPressesAgree_data() {
+    QTest::addColumn<QString>("row"); // the drawn row, "-" for none
+    QTest::addColumn<QString>("ask"); // one or two places, or "x=N" for a press at (N, 380)
+    QTest::addColumn<bool>("leaves");
+
+    // A King of the pyramid, with a row of 0, 1, 2 and 3 cards.
+    QTest::newRow("pyramid King, no row") << "-"
+                                          << "cell7" << true;
+    QTest::newRow("pyramid King, row of 1") << "5C"
+                                            << "cell7" << true;
+    QTest::newRow("pyramid King, row of 2") << "5C 6C"
+                                            << "cell7" << true;
+    QTest::newRow("pyramid King, row of 3") << "5C 6C 8C"
+                                            << "cell7" << true;
+    QTest::newRow("covered pyramid King") << "5C 6C"
+                                          << "cell6.5" << false;
+    // A King of the row: only the second-to-last of three or more waits.
+    QTest::newRow("row King, row of 1") << "KC"
+                                        << "slot1" << true;
+    QTest::newRow("row King, first of 2") << "KC 5C"
+                                          << "slot1" << true;
+    QTest::newRow("row King, last of 2") << "5C KC"
+                                         << "slot2" << true;
+    QTest::newRow("row King, first of 3") << "KC 5C 6C"
+                                          << "slot1" << true;
+    QTest::newRow("row King, second-to-last of 3") << "5C KC 6C"
+                                                   << "slot2" << false;
+    QTest::newRow("row King, last of 3") << "5C 6C KC"
+                                         << "slot3" << true;
+    QTest::newRow("not a King") << "5C 6C"
+                                << "cell5" << false;
+
+    // The second-to-last row card (9C) with the last, a pyramid card, the first.
+    const QString three = "4S 9C 4C";
+    QTest::newRow("second-to-last with last") << three << "slot2 slot3" << true;
+    QTest::newRow("last with second-to-last") << three << "slot3 slot2" << true;
+    QTest::newRow("second-to-last with pyramid") << three << "slot2 cell3" << false;
+    QTest::newRow("pyramid with second-to-last") << three << "cell3 slot2" << false;
+    QTest::newRow("second-to-last with first") << three << "slot2 slot1" << false;
+    QTest::newRow("first with pyramid") << three << "slot1 cell5" << true;
+    QTest::newRow("first with last, row of 4") << "4S 5S 6S 9C"
+                                               << "slot1 slot4" << true;
+    QTest::newRow("two of a row of 2") << "4S 9C"
+                                       << "slot1 slot2" << true;
+    QTest::newRow("two pyramid cards") << "-"
+                                       << "cell3 cell5" << true;
+    QTest::newRow("two that make 7") << "-"
+                                     << "cell1 cell3" << false;
+    QTest::newRow("covered pyramid card") << "-"
+                                          << "cell7.4 cell3" << false;
+
+    // A press where two strips meet takes both cards at once.
+    QTest::newRow("strips meet: first and last of 2") << "4S 9C"
+                                                      << "x=112" << true;
+    QTest::newRow("strips meet: second-to-last and last") << "5S 4S 9C"
+                                                          << "x=128" << true;
+    QTest::newRow("strips meet: first and second-to-last") << "9C 4S 8C"
+                                                           << "x=112" << false;
+}
+
+void TestGame::rulesAnswerAndPressesAgree() {
+    QFETCH(QString, row);
+    QFETCH(QString, ask);
+    QFETCH(bool, leaves);
+    Table t;
+    t.setUp(RulesTable(row).c_str());
+    const TableState before = t.game.table();
+    const std::vector<Move> moves = ::moves(before);
+    auto hasMove = [&](const Move& m) {
+        for (const Move& found : moves)
+            if (found.kind == m.kind && samePlace(found.first, m.first) &&
+                samePlace(found.second, m.second))
+                return true;
+        return false;
+    };
+
+    Outcome outcome;
+    if (ask.startsWith("x=")) {
+        outcome = t.game.press(ask.mid(2).toInt(), 380);
+    } else {
+        const QStringList names = ask.split(' ');
+        const CardPlace a = PlaceNamed(before, names[0]);
+        QVERIFY(a.card != 0);
+        if (names.size() == 1) {
+            QCOMPARE(canLeave(before, a), leaves);
+            QCOMPARE(hasMove({Move::Kind::King, a, {}}), leaves);
+            if (!isPlayable(before, a))
+                return; // a covered card: no press reaches it
+            outcome = t.game.press((a.left + a.right) / 2 - (a.slot ? 20 : 0), a.top + 40);
+        } else {
+            const CardPlace b = PlaceNamed(before, names[1]);
+            QCOMPARE(canLeaveTogether(before, a, b), leaves);
+            QCOMPARE(canLeaveTogether(before, b, a), leaves);
+            QCOMPARE(hasMove({Move::Kind::Pair, a, b}) || hasMove({Move::Kind::Pair, b, a}),
+                     leaves);
+            if (!isPlayable(before, a) || !isPlayable(before, b))
+                return;
+            for (const CardPlace& p : {a, b}) {
+                const CardPlace& entry = [&]() -> const CardPlace& {
+                    for (const CardPlace& e : before.playable)
+                        if (samePlace(e, p))
+                            return e;
+                    return p;
+                }();
+                outcome = t.game.press((entry.left + entry.right) / 2, entry.top + 40);
+            }
+        }
+    }
+    const int gone = t.game.table().removedCount - before.removedCount;
+    QCOMPARE(gone > 0, leaves);
+    const Outcome::Kind want = !leaves ? outcome.kind
+                               : ask.contains(' ') || ask.startsWith("x=")
+                                   ? Outcome::Kind::PairLeft
+                                   : Outcome::Kind::KingLeft;
+    QCOMPARE(outcomeKindName(outcome.kind), outcomeKindName(want));
+    if (leaves)
+        QCOMPARE(int(outcome.count), gone);
+    else
+        QVERIFY2(outcome.kind == Outcome::Kind::Selected ||
+                     outcome.kind == Outcome::Kind::SelectionDropped,
+                 outcomeKindName(outcome.kind));
+    QCOMPARE(t.sound(), std::string());
+}
+
+void TestGame::movesListsWhatThePlayerCanDo() {
+    Table t;
+    // Exposed: 6H 7H (a pair), KH (a King) and 4H; the row holds 9C alone.
+    t.setUp("1: 2S\n2: 3S 4S\n3: 5S 6S 7S\n4: 8S 9S TS JS\n5: QS AH 2H 3H 5H\n"
+            "6: -- -- 4H KH 6H 7H\nremoved: 5D 8D\nrow: 9C\nstock: rest");
+    auto describe = [](const std::vector<Move>& list) {
+        QStringList out;
+        for (const Move& m : list) {
+            const char* kind[] = {"pair", "king", "draw", "undo"};
+            QString s = kind[int(m.kind)];
+            if (m.first.card)
+                s += ' ' + QString::fromStdString(cardName(m.first.card));
+            if (m.second.card)
+                s += ' ' + QString::fromStdString(cardName(m.second.card));
+            out << s;
+        }
+        return out;
+    };
+    QCOMPARE(describe(moves(t.game.table())),
+             (QStringList{"pair 4H 9C", "pair 6H 7H", "king KH", "draw", "undo"}));
+    QVERIFY(!isWon(t.game.table()));
+
+    // Undo is a move while it would put something back: not once the King is
+    // back in its place, nor while a card is selected (undo then only drops it).
+    t.pressCell(7, 6);
+    QVERIFY(canUndo(t.game.table()));
+    t.pressCell(9, 6);
+    QVERIFY(!canUndo(t.game.table()));
+    t.game.undo();
+    t.game.undo();
+    QVERIFY(!canUndo(t.game.table()));
+    QCOMPARE(describe(moves(t.game.table())),
+             (QStringList{"pair 4H 9C", "pair 6H 7H", "king KH", "draw"}));
+
+    // A full row and an empty stock leave nothing to draw; right after a deal
+    // there is nothing to undo.
+    Table full;
+    full.setUp("row: AS AD AH AC 2S 2D 2H 2C 3S 3D 3H 3C 4S 4D 4H 4C 5S 5D 5H 5C 6S 6D 6H 6C 7S "
+               "7D 7H 7C 8S 8D 8H\nstock: none");
+    QVERIFY(!canDraw(full.game.table()));
+    full.game.deal();
+    QVERIFY(canDraw(full.game.table()));
+    QVERIFY(!canUndo(full.game.table()));
+    Table won;
+    won.setUp("stock: none");
+    QVERIFY(isWon(won.game.table()));
+    QCOMPARE(describe(moves(won.game.table())), QStringList{});
+}
+
+// What each operation says it did, with the places of the cards concerned.
+void TestGame::operationsSayWhatTheyDid() {
+    auto kind = [](const Outcome& o) { return QString(outcomeKindName(o.kind)); };
+    Table t;
+    QCOMPARE(kind(t.game.deal()), QString("Dealt"));
+    t.setUp("1: 2S\n2: 3S 4S\n3: 5S 6S 7S\n4: 8S 9S TS JS\n5: QS AH 2H 3H 5H\n"
+            "6: -- -- 4H KH 6H 7H\nremoved: 5D 8D\nrow: 9C\npending: 8C\nstock: rest");
+    const CardPlace six = t.game.table().pyramid[9][6], seven = t.game.table().pyramid[11][6];
+    const TablePoint KingAt{cellLeft(7) + 30, cellTop(6) + 40};
+
+    QCOMPARE(kind(t.game.press(0, 0)), QString("Nothing"));
+    Outcome o = t.game.press(six.left + 30, six.top + 40);
+    QCOMPARE(kind(o), QString("Selected"));
+    QCOMPARE(o.cards[0], six);
+    o = t.game.press(seven.left + 30, seven.top + 40);
+    QCOMPARE(kind(o), QString("PairLeft"));
+    QCOMPARE(int(o.count), 2);
+    QCOMPARE(o.cards[0], six);
+    QCOMPARE(o.cards[1], seven);
+    QVERIFY(!o.won);
+
+    o = t.game.undo();
+    QCOMPARE(kind(o), QString("RemovalUndone"));
+    QCOMPARE(int(o.count), 2);
+    QCOMPARE(o.cards[1].card, seven.card);
+
+    t.pressCell(5, 6); // 4H with the 7: no pair
+    QCOMPARE(kind(t.game.press(seven.left + 30, seven.top + 40)), QString("SelectionDropped"));
+    t.pressCell(11, 6); // the 7, then the King as the second card: both dropped
+    QCOMPARE(kind(t.game.press(KingAt.x, KingAt.y)), QString("SelectionDropped"));
+
+    const CardPlace king = t.game.table().pyramid[7][6];
+    o = t.game.press(KingAt.x, KingAt.y);
+    QCOMPARE(kind(o), QString("KingLeft"));
+    QCOMPARE(o.cards[0], king);
+
+    o = t.game.drawFromStock();
+    QCOMPARE(kind(o), QString("Drew"));
+    QCOMPARE(o.cards[0], rowSlotPlace(2, cardFromName("8C")));
+    o = t.game.undo();
+    QCOMPARE(kind(o), QString("DrawUndone"));
+    QCOMPARE(o.cards[0].card, cardFromName("8C"));
+    QCOMPARE(kind(t.game.press(590, 30)), QString("QuitAsked"));
+    // x = 90 lies in the new-deal and the undo spot: the deal is what happened.
+    QCOMPARE(kind(t.game.press(90, 30)), QString("Dealt"));
+    QCOMPARE(kind(t.game.undo()), QString("Nothing"));
+
+    Table empty;
+    empty.setUp((std::string(FullPyramid) + "stock: none").c_str());
+    QCOMPARE(kind(empty.game.press(30, 380)), QString("NothingToDraw"));
+
+    // The last pair wins the deal, once.
+    Table last;
+    last.setUp("row: 6H 7C\nstock: none");
+    last.pressSlot(1);
+    o = last.game.press(170, 380);
+    QCOMPARE(kind(o), QString("PairLeft"));
+    QVERIFY(o.won);
+    QVERIFY(isWon(last.game.table()));
+    QVERIFY(!last.game.press(300, 200).won);
+}
 
 void TestGame::pairFromPyramidUncoversFaceDownThenFaceUp() {
     // JD in row 5, column 2 lies over 3H (column 1) and 4H (column 3) of row 6.
@@ -907,7 +1172,7 @@ void TestGame::threeDrawsThenThreeUndos() {
     t.view.clear();
     for (int i = 0; i < 3; ++i) {
         t.game.undo();
-        QCOMPARE(t.view.count("ShowStockCount '" + std::to_string(29 + i) + " cartes  '"), 1);
+        QCOMPARE(t.view.count("ShowStockCount " + std::to_string(29 + i) + " over"), 1);
         QCOMPARE(int(t.game.table().dealt[drawn[2 - i]]), 0);
         QCOMPARE(t.view.count("MarkDiscard"), i + 1);
         QCOMPARE(t.sound(), std::string());
@@ -954,7 +1219,7 @@ void TestGame::undoAfterLastDrawShowsTheStockPileAgain() {
     t.game.undo();
     QCOMPARE(t.game.stockCount(), 1);
     QCOMPARE(t.view.count("DrawStockPile"), 1);
-    QCOMPARE(t.view.count("ShowStockCount '1 cartes  '"), 1);
+    QCOMPARE(t.view.count("ShowStockCount 1 over"), 1);
     t.view.clear();
     t.game.undo(); // the stock was not empty: nothing to redraw
     QCOMPARE(t.view.count("DrawStockPile"), 0);
@@ -994,29 +1259,26 @@ void TestGame::hover_data() {
     QTest::addColumn<QList<QPoint>>("moves");
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("enter new deal")
-        << QList<QPoint>{{40, 30}} << QStringList{"DrawIcon 3 5 5", "WriteCaption 30 60 Donne"};
+        << QList<QPoint>{{40, 30}} << QStringList{"DrawIcon 3 5 5", "ShowCaption Deal"};
     QTest::newRow("border lines do not count")
         << QList<QPoint>{{5, 30}, {40, 65}, {40, 5}, {90, 30}} << QStringList{};
     QTest::newRow("moves within change nothing")
         << QList<QPoint>{{40, 30}, {41, 31}, {89, 64}}
-        << QStringList{"DrawIcon 3 5 5", "WriteCaption 30 60 Donne"};
+        << QStringList{"DrawIcon 3 5 5", "ShowCaption Deal"};
     QTest::newRow("leave new deal") << QList<QPoint>{{40, 30}, {300, 200}}
-                                    << QStringList{"DrawIcon 3 5 5", "WriteCaption 30 60 Donne",
+                                    << QStringList{"DrawIcon 3 5 5", "ShowCaption Deal",
                                                    "DrawIcon 2 5 5", "FillGreen 30 60 63 71"};
     QTest::newRow("from new deal straight to undo")
         << QList<QPoint>{{89, 30}, {91, 30}}
-        << QStringList{"DrawIcon 3 5 5",  "WriteCaption 30 60 Donne",
-                       "DrawIcon 2 5 5",  "FillGreen 30 60 63 71",
-                       "DrawIcon 1 90 5", "WriteCaption 100 60 Annuler"};
+        << QStringList{"DrawIcon 3 5 5",        "ShowCaption Deal", "DrawIcon 2 5 5",
+                       "FillGreen 30 60 63 71", "DrawIcon 1 90 5",  "ShowCaption Undo"};
     QTest::newRow("through x = 90")
         << QList<QPoint>{{89, 30}, {90, 30}, {91, 30}}
-        << QStringList{"DrawIcon 3 5 5",  "WriteCaption 30 60 Donne",
-                       "DrawIcon 2 5 5",  "FillGreen 30 60 63 71",
-                       "DrawIcon 1 90 5", "WriteCaption 100 60 Annuler"};
-    QTest::newRow("quit in and out")
-        << QList<QPoint>{{600, 30}, {600, 65}}
-        << QStringList{"DrawIcon 5 560 5", "WriteCaption 570 70 Quitter", "DrawIcon 4 560 5",
-                       "FillGreen 570 70 610 81"};
+        << QStringList{"DrawIcon 3 5 5",        "ShowCaption Deal", "DrawIcon 2 5 5",
+                       "FillGreen 30 60 63 71", "DrawIcon 1 90 5",  "ShowCaption Undo"};
+    QTest::newRow("quit in and out") << QList<QPoint>{{600, 30}, {600, 65}}
+                                     << QStringList{"DrawIcon 5 560 5", "ShowCaption Quit",
+                                                    "DrawIcon 4 560 5", "FillGreen 570 70 610 81"};
     QTest::newRow("outside all areas")
         << QList<QPoint>{{0, 0}, {300, 300}, {632, 432}} << QStringList{};
 }

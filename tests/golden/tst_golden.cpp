@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -115,6 +116,16 @@ class TestGolden : public QObject {
 };
 
 void TestGolden::initTestCase() {
+    // The clock is the one thing on the table drawn from a system font. The
+    // hashes were recorded with its face resolved to Liberation Sans; in any
+    // other face every step with the clock on it would differ, so the check
+    // stops here and says what is missing.
+    const QString clockFace = QFontInfo(TablePainter().clockFont()).family();
+    if (clockFace != QLatin1String("Liberation Sans"))
+        QFAIL(qPrintable(
+            QStringLiteral("the golden pictures need the clock's face Liberation Sans (Debian "
+                           "package fonts-liberation2), but it resolves to \"%1\" here")
+                .arg(clockFace)));
     // The best-times file of the won deal goes to an empty folder.
     QVERIFY(dir_.isValid());
     QVERIFY(QDir::setCurrent(dir_.path()));

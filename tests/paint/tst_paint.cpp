@@ -229,17 +229,19 @@ void TestPaint::discardPileStaysInItsBoxAndTheDealClearsIt() {
 }
 
 void TestPaint::counterTextKeepsClearOfTheCards_data() {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("deal") << "31 cartes";
-    QTest::newRow("first draw") << "30 cartes  ";
-    QTest::newRow("last draw") << "0 cartes  ";
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<bool>("overOldCount");
+    QTest::newRow("deal") << 31 << false;
+    QTest::newRow("first draw") << 30 << true;
+    QTest::newRow("last draw") << 0 << true;
 }
 
 void TestPaint::counterTextKeepsClearOfTheCards() {
-    QFETCH(QString, text);
+    QFETCH(int, cards);
+    QFETCH(bool, overOldCount);
     DealtTable t;
     const QImage before = t.image().copy();
-    t.painter.showStockCount(text.toStdString());
+    t.painter.showStockCount(cards, overOldCount);
     // The bottom-left corner of the first row-6 card starts at x = 60.
     QCOMPARE(t.image().copy(60, 255, 80, 80), before.copy(60, 255, 80, 80));
     QVERIFY(hasInk(t.image(), QRect(10, 326, 30, 12)));

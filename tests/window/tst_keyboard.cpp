@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -60,8 +59,28 @@ QString Focused(MainWindow& form) {
     return focus ? focus->text(QAccessible::Name) : QString();
 }
 
-void Key(MainWindow& form, Qt::Key key) {
-    QTest::keyClick(form.tableWidget, key);
+// Lets the event loop run until nothing is pending: the screen repainted, as
+// it is between two events of the real program.
+void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// A key on the table, and the repaint the event loop does after it.
+void Key(MainWindow& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(form.tableWidget, key, modifiers);
+    Settle();
+}
+
+// A press or a pointer move at table point `at` through the window, as the
+// platform delivers it to the widget under the point, and the repaint after it.
+void Press(MainWindow& form, QPoint at) {
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, form.tableWidget->mapTo(&form, at));
+    Settle();
+}
+void Move(MainWindow& form, QPoint at) {
+    QTest::mouseMove(form.windowHandle(), form.tableWidget->mapTo(&form, at));
+    Settle();
 }
 
 // Brings the frame to the item with this name, through the reading order.
@@ -90,7 +109,11 @@ void SetUp(MainWindow& form, const char* text = Table) {
     form.painter().fillTable();
     form.game().drawToolbar();
     form.game().repaintTable();
+    form.painter().takeChangedRegion();
     form.tableWidget->update();
+    // The tests start with nothing left to paint: a frame that no event
+    // repaints must stay off the screen.
+    Settle();
 }
 
 // The table as the screen shows it: the window's backing store, once the
@@ -146,6 +169,9 @@ class TestKeyboard : public QObject {
     void enterActsAsAPressThere_data();
     void enterActsAsAPressThere();
     void removedFocusedCardHandsTheFocusToANeighbour();
+    void focusStaysOnACardWhenARowKingLeaves_data();
+    void focusStaysOnACardWhenARowKingLeaves();
+    void keypadKeysPlayAsTheMainOnes();
     void frameIsPaintedOverThePictureOnly_data();
     void frameIsPaintedOverThePictureOnly();
     void frameFollowsTheTableAfterCtrlZ();
@@ -189,7 +215,7 @@ void TestKeyboard::itemsAreReadTopToBottomLeftToRight() {
     QCOMPARE(table->child(7)->role(), QAccessible::Button);
 
     // A selected card says so; the other names of each suit read right.
-    form_->press(250, 300); // the 5 of hearts
+    Press(*form_, {250, 300}); // the 5 of hearts
     QCOMPARE(table->child(4)->text(QAccessible::Name),
              QStringLiteral("Cinq de cœur, sélectionnée"));
     QVERIFY(table->child(4)->state().selected);
@@ -278,7 +304,13 @@ void TestKeyboard::enterActsAsAPressThere() {
         Key(keys, Qt::Key_Return);
     }
     for (QPoint at : presses)
-        QTest::mouseClick(mouse->tableWidget, Qt::LeftButton, {}, at);
+        Press(*mouse, at);
+    // The mouse's pointer rests where it last pressed, lighting an icon it
+    // pressed there; the keys' window gets its pointer there too (from
+    // elsewhere: the two windows lie on the same place of the screen, and a
+    // pointer that is already there does not move).
+    Move(keys, {300, 200});
+    Move(keys, presses.back());
 
     QCOMPARE(keys.game().tableText(), mouse->game().tableText());
     QVERIFY(keys.painter().image() == mouse->painter().image());
@@ -306,6 +338,61 @@ void TestKeyboard::removedFocusedCardHandsTheFocusToANeighbour() {
     QCOMPARE(Focused(form), QStringLiteral("Neuf de cœur"));
 }
 
+// When the focused King leaves the row, the nearest card that can still be
+// played takes the focus, even where the stock lies nearer.
+void TestKeyboard::focusStaysOnACardWhenARowKingLeaves_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("the only row card") << "KH"
+                                       << "5D 8D KD 8H 9H"
+                                       << "Dame de pique";
+    QTest::newRow("the first of two") << "KH 9H"
+                                      << "5D 8D KD 8H"
+                                      << "Neuf de cœur";
+    QTest::newRow("the last of three") << "8H 9H KH"
+                                       << "5D 8D KD"
+                                       << "Neuf de cœur";
+}
+
+void TestKeyboard::focusStaysOnACardWhenARowKingLeaves() {
+    QFETCH(QString, row);
+    QFETCH(QString, removed);
+    QFETCH(QString, focus);
+    MainWindow& form = *form_;
+    const std::string table = "1: 2S\n2: 3S 4S\n3: 5S 6S 7S\n4: 8S 9S TS JS\n"
+                              "5: QS AH 2H 3H 4H\n6: -- -- 5H -- 6H 7H\nrow: " +
+                              row.toStdString() + "\nremoved: " + removed.toStdString() +
+                              "\nstock: rest\n";
+    SetUp(form, table.c_str());
+    QVERIFY(FocusOn(form, "Roi de cœur"));
+    Key(form, Qt::Key_Return);
+    QVERIFY(form.game().tableText().find("KH") == std::string::npos);
+    QCOMPARE(Focused(form), focus);
+    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+}
+
+// The keypad's arrows and Enter come with Qt::KeypadModifier; they play as
+// the main keys do.
+void TestKeyboard::keypadKeysPlayAsTheMainOnes() {
+    MainWindow& form = *form_;
+    Key(form, Qt::Key_Right, Qt::KeypadModifier); // shows the frame
+    QCOMPARE(Focused(form), QStringLiteral("Dame de pique"));
+    Key(form, Qt::Key_Right, Qt::KeypadModifier);
+    QCOMPARE(Focused(form), QStringLiteral("Cinq de cœur"));
+    Key(form, Qt::Key_Left, Qt::KeypadModifier);
+    Key(form, Qt::Key_Down, Qt::KeypadModifier);
+    QCOMPARE(Focused(form), QStringLiteral("Cinq de cœur"));
+    Key(form, Qt::Key_Up, Qt::KeypadModifier);
+    QCOMPARE(Focused(form), QStringLiteral("Dame de pique"));
+    Key(form, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(int(form.game().table().selectionCount), 1);
+    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    // With another modifier the keys are not the table's.
+    Key(form, Qt::Key_Right, Qt::KeypadModifier | Qt::ShiftModifier);
+    QCOMPARE(Focused(form), QStringLiteral("Dame de pique, sélectionnée"));
+}
+
 void TestKeyboard::frameIsPaintedOverThePictureOnly_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("select");
@@ -321,7 +408,7 @@ void TestKeyboard::frameIsPaintedOverThePictureOnly() {
     QFETCH(bool, select);
     MainWindow& form = *form_;
     if (select)
-        form.press(250, 300);
+        Press(form, {250, 300});
     const QImage picture = form.painter().image().copy();
     QVERIFY(FocusOn(form, item));
     QCOMPARE(form.painter().image(), picture); // the table picture is untouched
@@ -348,12 +435,12 @@ void TestKeyboard::frameFollowsTheTableAfterCtrlZ() {
 
 void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
     MainWindow& form = *form_;
+    Move(form, {299, 199}); // the pointer rests on the table: a move there is no move
     Key(form, Qt::Key_Left);
     QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
-    const QPoint at(300, 200);
-    QMouseEvent move(QEvent::MouseMove, at, form.tableWidget->mapToGlobal(at), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form.tableWidget, &move);
+    Move(form, {299, 199});
+    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    Move(form, {300, 200});
     QCOMPARE(PixelsOffFrame(form, QRect()), 0);
     QCOMPARE(Focused(form), QString());
 
@@ -368,7 +455,7 @@ void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
     Key(form, Qt::Key_Return);
     QCOMPARE(form.game().table().selectionCount, 1);
     // A press of the mouse takes the frame away too, and acts as ever.
-    QTest::mouseClick(form.tableWidget, Qt::LeftButton, {}, QPoint(250, 300));
+    Press(form, {250, 300});
     QCOMPARE(Focused(form), QString());
     QCOMPARE(form.game().table().selectionCount, 0); // the Queen and the 5 do not pair
     QCOMPARE(PixelsOffFrame(form, QRect()), 0);
@@ -380,8 +467,8 @@ void TestKeyboard::ctrlZUndoesAsTheMenuDoes() {
     QVERIFY(menu);
     SetUp(*menu);
     for (MainWindow* form : {&keys, menu.get()}) {
-        QTest::mouseClick(form->tableWidget, Qt::LeftButton, {}, QPoint(400, 290));
-        QTest::mouseClick(form->tableWidget, Qt::LeftButton, {}, QPoint(470, 310));
+        Press(*form, {400, 290});
+        Press(*form, {470, 310});
     }
     keys.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&keys));

@@ -37,8 +37,30 @@ void whenModalShows(std::function<void(QWidget*)> check, int tries = 100) {
     });
 }
 
+// Lets the event loop run until nothing is pending: queued events handled and
+// the screen repainted, as it is between two events of the real program.
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// A press at table point (x, y) through the window, as the platform delivers
+// it: the widget under the point takes it (the signature over the table's
+// quit spot, say), and the screen is repainted after it.
 void press(MainWindow& form, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(form.tableWidget, button, {}, QPoint(x, y));
+    const QPoint inWindow = form.tableWidget->mapTo(&form, QPoint(x, y));
+    QTest::mouseClick(form.windowHandle(), button, {}, inWindow);
+    settle();
+}
+// A press handed to the table widget itself, leaving what it queued pending,
+// to see what the press does before the event loop runs on (the platform's
+// delivery of a press runs the loop).
+void pressOnly(MainWindow& form, int x, int y) {
+    QTest::mouseClick(form.tableWidget, Qt::LeftButton, {}, QPoint(x, y));
+}
+void move(MainWindow& form, int x, int y) {
+    QTest::mouseMove(form.windowHandle(), form.tableWidget->mapTo(&form, QPoint(x, y)));
+    settle();
 }
 
 } // namespace
@@ -61,6 +83,7 @@ class TestWindow : public QObject {
     void infoDialogsLeaveTheClockRunning();
     void winOpensTheBestTimesRanked();
     void anyButtonPresses();
+    void everyOperationReportsWhatItDid();
     void signatureTakesPressesThere();
     void quittingClosesTheWindow();
     void quitOnAWonTableShowsNoDialog();
@@ -81,6 +104,7 @@ void TestWindow::init() {
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
+    settle(); // each test starts with nothing left to paint
 }
 
 void TestWindow::cleanup() {
@@ -293,16 +317,36 @@ void TestWindow::anyButtonPresses() {
     QCOMPARE(int(form_->game().table().drawnCount), 2);
 }
 
+// Presses, the menu's deal and undo and Ctrl+Z each hand their outcome on,
+// for the keyboard's focus and whoever else listens.
+void TestWindow::everyOperationReportsWhatItDid() {
+    MainWindow& form = *form_;
+    QStringList heard;
+    connect(&form, &MainWindow::played,
+            [&](const Outcome& outcome) { heard << outcomeKindName(outcome.kind); });
+    press(form, 30, 380); // the stock
+    form.undoAction->trigger();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); // nothing left to undo
+    press(form, 300, 200);                                  // a covered card: nothing a press takes
+    QTest::keyClick(&form, Qt::Key_F2);
+    QCOMPARE(heard, (QStringList{"Drew", "DrawUndone", "Nothing", "Nothing", "Dealt"}));
+}
+
 void TestWindow::signatureTakesPressesThere() {
-    // The signature lies over the right end of the quit spot and does nothing.
-    QTest::mouseClick(form_->signature, Qt::LeftButton, {}, QPoint(1, 20));
-    QCoreApplication::processEvents();
+    // The signature lies over the right end of the quit spot (x 608..610) and
+    // takes the presses there, which do nothing: the window stays open and
+    // the clock stays off.
+    press(*form_, 609, 20);
+    QTest::qWait(50); // a close would be queued after the press
     QVERIFY(form_->isVisible());
     QVERIFY(!form_->clockTimer->isActive());
+    // Just left of it, the quit spot closes the window.
+    press(*form_, 607, 20);
+    QTRY_VERIFY(!form_->isVisible());
 }
 
 void TestWindow::quittingClosesTheWindow() {
-    press(*form_, 580, 30); // the quit spot: the window closes after the press
+    pressOnly(*form_, 580, 30); // the quit spot: the window closes after the press
     QVERIFY(form_->isVisible());
     QTRY_VERIFY(!form_->isVisible());
 
@@ -334,7 +378,7 @@ void TestWindow::quitOnAWonTableShowsNoDialog() {
     } watch;
     qApp->installEventFilter(&watch);
     whenModalShows([](QWidget*) {}); // should one show, the test ends instead of waiting
-    press(form, 580, 30);
+    pressOnly(form, 580, 30);
     QVERIFY(form.isVisible());
     QTRY_VERIFY(!form.isVisible());
     qApp->removeEventFilter(&watch);
@@ -377,9 +421,8 @@ void TestWindow::tableChangesReachTheScreen_data() {
 void TestWindow::tableChangesReachTheScreen() {
     QFETCH(int, event);
     MainWindow& form = *form_;
-    QWidget* table = form.tableWidget;
     if (event == 5)
-        QTest::mouseMove(table, QPoint(590, 35)); // the quit icon's caption shows
+        move(form, 590, 35); // the quit icon's caption shows
     QCOMPARE(FirstStalePixel(ShownTable(form), form.painter().image()), QString());
     const QImage before = form.painter().image().copy();
     switch (event) {
@@ -388,10 +431,10 @@ void TestWindow::tableChangesReachTheScreen() {
         form.tick();
         break;
     case 1:
-        QTest::mouseMove(table, QPoint(585, 30)); // onto the quit icon: its caption
+        move(form, 585, 30); // onto the quit icon: its caption
         break;
     case 5:
-        QTest::mouseMove(table, QPoint(301, 201)); // off again
+        move(form, 301, 201); // off again
         break;
     case 2: {
         const CardPlace& card = form.game().table().playable[0];
