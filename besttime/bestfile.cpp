@@ -286,15 +286,14 @@ std::optional<SaveFailure> writeInPlace(FileCalls& calls, int fd, const Place& p
 
 } // namespace
 
-BestFileRead loadBestTableFile(const std::string& path, FileCalls& calls) {
+FileBytesRead loadFileBytes(const std::string& path, std::size_t bound, FileCalls& calls) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         // Nothing there, or a link that leads nowhere (then there is something).
         const bool missing = errno == ENOENT && ::lstat(path.c_str(), &info) != 0;
-        return {loadDefaults(),
-                missing ? BestFileRead::State::Missing : BestFileRead::State::Unreadable};
+        return {{}, missing ? FileState::Missing : FileState::Unreadable};
     }
-    const BestFileRead unreadable{loadDefaults(), BestFileRead::State::Unreadable};
+    const FileBytesRead unreadable{{}, FileState::Unreadable};
     if (!S_ISREG(info.st_mode))
         return unreadable;
     // Not blocking, in case a FIFO took the file's place since the look above;
@@ -303,24 +302,36 @@ BestFileRead loadBestTableFile(const std::string& path, FileCalls& calls) {
                     calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
     if (!file.valid() || calls.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return unreadable;
-    off_t at = 0;
-    const std::optional<BestTable> table =
-        readBestTableStream([&](char* into, std::size_t size) -> std::ptrdiff_t {
-            ssize_t got;
-            do
-                got = calls.pread(file.get(), into, size, at);
-            while (got < 0 && errno == EINTR);
-            if (got > 0)
-                at += got;
-            return got;
-        });
-    if (!table)
+    // One byte more than the bound tells a file of exactly `bound` bytes from a
+    // longer one.
+    FileBytesRead read;
+    if (!readAll(calls, file.get(), read.bytes, bound + 1) || read.bytes.size() > bound)
         return unreadable;
-    return {*table, BestFileRead::State::Whole};
+    read.state = FileState::Whole;
+    return read;
+}
+
+BestFileRead loadBestTableFile(const std::string& path, FileCalls& calls) {
+    const FileBytesRead read = loadFileBytes(path, MaxBestFileBytes, calls);
+    if (read.state == FileState::Missing)
+        return {loadDefaults(), FileState::Missing};
+    const std::optional<BestTable> table =
+        read.state == FileState::Whole ? readBestTable(read.bytes) : std::nullopt;
+    if (!table)
+        return {loadDefaults(), FileState::Unreadable};
+    return {*table, FileState::Whole};
 }
 
 std::optional<SaveFailure> saveBestTableFile(const BestTable& table, const std::string& path,
                                              FileCalls& calls) {
+    return saveFile(
+        path, MaxBestFileBytes,
+        [&table](std::string_view, std::size_t atLeast) { return writeBestTable(table, atLeast); },
+        calls);
+}
+
+std::optional<SaveFailure> saveFile(const std::string& path, std::size_t bound,
+                                    const FileWriter& write, FileCalls& calls) {
     // Where the table goes: the file, or the regular file a link leads to.
     std::string file = path;
     struct stat info {};
@@ -356,10 +367,17 @@ std::optional<SaveFailure> saveBestTableFile(const BestTable& table, const std::
     place.folderFd = folder.get();
     if (lockFolder(folder.get()))
         removeStrays(calls, folder.get(), place.folder, place.base);
+    // Another window may have made the file since the look above, before the
+    // lock was had: what it wrote is read and kept.
+    if (!exists && ::lstat(file.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            return SaveFailure{SaveFailure::Kind::NotAFile, 0, "look at the file", file};
+        exists = true;
+    }
 
     SaveFailure failure;
     if (!exists) {
-        if (replaceByRename(calls, place, writeBestTable(table), nullptr, failure) == Renamed::Done)
+        if (replaceByRename(calls, place, write({}, 0), nullptr, failure) == Renamed::Done)
             return std::nullopt;
         return failure;
     }
@@ -375,10 +393,11 @@ std::optional<SaveFailure> saveBestTableFile(const BestTable& table, const std::
     if (!S_ISREG(info.st_mode))
         return SaveFailure{SaveFailure::Kind::NotAFile, 0, "look at the file", file};
     std::string oldBytes;
-    if (!readAll(calls, old.get(), oldBytes, MaxBestFileBytes + 1))
+    if (!readAll(calls, old.get(), oldBytes, bound + 1))
         return systemFailure("read the file", file);
-    const bool kept = oldBytes.size() <= MaxBestFileBytes;
-    const std::string bytes = writeBestTable(table);
+    const bool kept = oldBytes.size() <= bound;
+    const std::string_view current = kept ? std::string_view(oldBytes) : std::string_view();
+    const std::string bytes = write(current, 0);
     if (kept && oldBytes == bytes)
         return std::nullopt; // already there
 
@@ -393,5 +412,5 @@ std::optional<SaveFailure> saveBestTableFile(const BestTable& table, const std::
     }
     if (!kept)
         return SaveFailure{SaveFailure::Kind::TooLarge, 0, "keep a copy of the file", file};
-    return writeInPlace(calls, old.get(), place, oldBytes, writeBestTable(table, oldBytes.size()));
+    return writeInPlace(calls, old.get(), place, oldBytes, write(current, oldBytes.size()));
 }

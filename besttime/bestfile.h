@@ -1,6 +1,7 @@
 #pragma once
 
-// Reading and writing the file BestTime. A save never leaves less than the old
+// Reading and writing the file BestTime, and any other small file of the game
+// kept the same way (the statistics). A save never leaves less than the old
 // table: the new table goes into a temporary file that replaces the old one by
 // rename once it is complete and synced; where the folder refuses that, or the
 // file has other names (hard links) that must see the new table, the file is
@@ -8,8 +9,10 @@
 // system call goes through FileCalls, so that tests can make any one of them fail.
 // No Qt here.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -36,15 +39,31 @@ class FileCalls {
 // The calls as the system makes them.
 FileCalls& systemFileCalls();
 
+// What was found at a file's path.
+enum class FileState {
+    Missing,    // no file: a first run
+    Whole,      // read whole
+    Unreadable, // there, but not a regular file, not readable, failing, too
+                // long, or not what the program writes
+};
+
+// A small file's bytes, read whole when the state is Whole, else empty.
+struct FileBytesRead {
+    std::string bytes;
+    FileState state = FileState::Missing;
+};
+
+// The bytes of the file at `path`, at most `bound` of them (a longer file is
+// Unreadable). Only a regular file (or a link to one) is read; anything else
+// is not even opened, and opening never waits, so a FIFO or a device reads at
+// once as Unreadable.
+FileBytesRead loadFileBytes(const std::string& path, std::size_t bound,
+                            FileCalls& calls = systemFileCalls());
+
 // What reading the best-times file gave: its table when it is one the program
 // wrote, otherwise the load defaults, and whether there was a file at all.
 struct BestFileRead {
-    enum class State {
-        Missing,    // no file: a first run
-        Whole,      // read whole; `table` is its content
-        Unreadable, // there, but not a regular file, not readable, failing, too
-                    // long, or not a table the program wrote
-    };
+    using State = FileState;
     BestTable table;
     State state = State::Missing;
 };
@@ -86,3 +105,17 @@ struct SaveFailure {
 // lock the folder, so any such file found under the lock is a leftover.
 std::optional<SaveFailure> saveBestTableFile(const BestTable& table, const std::string& path,
                                              FileCalls& calls = systemFileCalls());
+
+// What a save writes, worked out under the folder's lock from what the file
+// holds then: `current` is its bytes (empty when there is no file, or when it
+// is longer than the save's bound), and the bytes given back must be at least
+// `atLeast` long (padding the format allows), as a file written in place is
+// never cut shorter.
+using FileWriter = std::function<std::string(std::string_view current, std::size_t atLeast)>;
+
+// Saves a file the way saveBestTableFile saves the table, with the bytes
+// `write` gives. As the file is read and written under the folder's lock, two
+// windows that each add to what the file holds both keep their change. `bound`
+// is the longest file read back.
+std::optional<SaveFailure> saveFile(const std::string& path, std::size_t bound,
+                                    const FileWriter& write, FileCalls& calls = systemFileCalls());

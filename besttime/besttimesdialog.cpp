@@ -24,8 +24,9 @@ QString toQString(const std::string& cp1252) {
     return QString::fromStdString(utf8FromCp1252(cp1252));
 }
 
-// Why a save failed, in the player's words.
-QString reasonText(const SaveFailure& failure) {
+} // namespace
+
+QString saveFailureReason(const SaveFailure& failure) {
     switch (failure.kind) {
     case SaveFailure::Kind::NotAFile:
         return QStringLiteral("ce n'est pas un fichier");
@@ -55,8 +56,6 @@ QString reasonText(const SaveFailure& failure) {
         return QStringLiteral("erreur inattendue (code %1)").arg(failure.error);
     }
 }
-
-} // namespace
 
 BestTimesDialog::BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t seconds)
     : FixedDialog(owner, QStringLiteral("Meilleurs Temps"), 281, 162), justWon_(justWon),
@@ -185,7 +184,7 @@ void BestTimesDialog::saveOnClose() {
         const QString file =
             QDir::current().absoluteFilePath(QFile::decodeName(saveFailure_->file.c_str()));
         qWarning("best times: not saved to %s: %s (%s)", qPrintable(file),
-                 qPrintable(reasonText(*saveFailure_)), qPrintable(detail));
+                 qPrintable(saveFailureReason(*saveFailure_)), qPrintable(detail));
     }
 }
 
@@ -197,7 +196,7 @@ std::optional<QString> BestTimesDialog::failureMessage() const {
                                               "dans %1 : %2.")
                              : QStringLiteral("Le meilleur temps n'a pas pu être enregistré dans "
                                               "%1 : %2.");
-    return text.arg(QString::fromLatin1(BestTimeFileName), reasonText(*saveFailure_));
+    return text.arg(QString::fromLatin1(BestTimeFileName), saveFailureReason(*saveFailure_));
 }
 
 void BestTimesDialog::resetTimes() {

@@ -4,7 +4,7 @@
 # One clang-format process checks them all; it names each file that differs.
 set -euo pipefail
 cd "$1"
-mapfile -d '' files < <(find art game paint window besttime dialogs tools tests bench \
+mapfile -d '' files < <(find art game paint window besttime dialogs statistics tools tests bench \
     \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 [ ${#files[@]} -gt 0 ] || { echo "no sources found"; exit 1; }
 status=0

@@ -1,10 +1,13 @@
 #include "window/mainwindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QTimer>
 
@@ -16,7 +19,10 @@
 #include "dialogs/pixelpicture.h"
 #include "dialogs/rulesdialog.h"
 #include "game/layout.h"
+#include "game/rules.h"
 #include "paint/tablepainter.h"
+#include "statistics/statisticsdialog.h"
+#include "statistics/statsfile.h"
 #include "window/nativeframe.h"
 #include "window/tablefocus.h"
 #include "window/tablewidget.h"
@@ -108,6 +114,16 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     connect(undoKey, &QShortcut::activated, this, &MainWindow::undo);
 
+    // The statistics count what each operation did; the end of the desktop
+    // session leaves the deal as closing the window does, as the program may
+    // be ended without closing it.
+    connect(this, &MainWindow::played, this, [this](const Outcome& outcome) {
+        countStatistics(tally_.follow(outcome, game_->seconds()));
+    });
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager&) { countStatistics(tally_.leave(isWon(game_->table()))); });
+
     painter_->setWindowSizeSource([this] { return frameGeometry().size(); });
     setUp();
 }
@@ -140,6 +156,8 @@ void MainWindow::createMenu() {
     fichier->addSeparator();
     bestTimesAction =
         fichier->addAction(QStringLiteral("&Meilleurs Temps..."), this, &MainWindow::showBestTimes);
+    statisticsAction =
+        fichier->addAction(QStringLiteral("&Statistiques..."), this, &MainWindow::showStatistics);
     fichier->addSeparator();
     quitAction = fichier->addAction(QStringLiteral("&Quitter"), this, &MainWindow::quit);
 
@@ -230,14 +248,43 @@ void MainWindow::openBestTimes(bool rankWin, std::uint16_t seconds) {
     }
     // A win or a reset that did not reach the disk: the player must not
     // believe it kept.
-    if (!failure)
-        return;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Meilleurs Temps"), *failure,
-                    QMessageBox::Ok, this);
+    if (failure)
+        warnNotSaved(QStringLiteral("Meilleurs Temps"), *failure);
+}
+
+void MainWindow::showStatistics() {
+    std::optional<QString> failure;
+    {
+        StatisticsDialog dialog(this);
+        dialog.exec();
+        failure = dialog.failureMessage();
+        // The deal in play was counted in what was erased.
+        if (dialog.erased())
+            tally_.forgetDeal();
+    }
+    if (failure)
+        warnNotSaved(QStringLiteral("Statistiques"), *failure);
+}
+
+void MainWindow::countStatistics(const std::vector<StatisticsChange>& changes) {
+    for (const StatisticsChange& change : changes)
+        if (const std::optional<SaveFailure> failure =
+                recordInStatisticsFile(change, StatisticsFileName))
+            qWarning("statistics: not saved to %s: %s (%s)", StatisticsFileName,
+                     qPrintable(saveFailureReason(*failure)), failure->step.c_str());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    countStatistics(tally_.leave(isWon(game_->table())));
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::warnNotSaved(const QString& caption, const QString& message) {
+    QMessageBox box(QMessageBox::Warning, caption, message, QMessageBox::Ok, this);
     // One line where it fits the window: Qt would wrap it at 500 pixels,
     // splitting the reason.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        const int oneLine = label->fontMetrics().horizontalAdvance(*failure) + 2;
+        const int oneLine = label->fontMetrics().horizontalAdvance(message) + 2;
         if (oneLine < WindowOuterWidth - 120)
             label->setMinimumWidth(oneLine);
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/game.h"
+#include "statistics/playtally.h"
 
 class QAction;
 class QLabel;
@@ -32,6 +33,7 @@ class MainWindow : public QMainWindow {
     QAction* dealAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* bestTimesAction = nullptr;
+    QAction* statisticsAction = nullptr;
     QAction* quitAction = nullptr;
     QAction* rulesAction = nullptr;
     QAction* gameHelpAction = nullptr;
@@ -43,6 +45,7 @@ class MainWindow : public QMainWindow {
     void deal();
     void undo();
     void showBestTimes();
+    void showStatistics();
     void quit();
     void showRules();
     void showGameHelp();
@@ -59,6 +62,9 @@ class MainWindow : public QMainWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    // Closing the window (Quitter, the quit icon, the close box, the end of
+    // the program on a signal) leaves the deal on the table.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     class Services;
@@ -76,6 +82,11 @@ class MainWindow : public QMainWindow {
     // shows the changes.
     void report(const Outcome& outcome);
     void openBestTimes(bool rankWin, std::uint16_t seconds);
+    // Counts in the file Statistics what an operation, or leaving the deal,
+    // changed; a failure is logged, as play goes on.
+    void countStatistics(const std::vector<StatisticsChange>& changes);
+    // A message that a save failed.
+    void warnNotSaved(const QString& caption, const QString& message);
     // Every dialog is a fresh instance owned by the window, shown modally and
     // freed when it closes, whatever happens.
     template <class Dialog, class... Args> void showDialog(Args... args);
@@ -84,6 +95,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<Services> services_;
     std::unique_ptr<Game> game_;
     TableFocus* focus_ = nullptr;
+    PlayTally tally_;
     bool placed_ = false;
     bool sizedByFrame_ = false;
     bool inPress_ = false;

@@ -33,6 +33,7 @@
 #include "besttime/besttimesdialog.h"
 #include "game/clock.h"
 #include "tests/besttime/bestdescribe.h"
+#include "tests/besttime/filefixtures.h"
 
 namespace {
 
@@ -92,111 +93,11 @@ void winAs(BestTimesDialog& dialog, const QString& name) {
     QVERIFY(dialog.isHidden());
 }
 
-// What is at a path, the path itself not followed: its type, where a link
-// leads, and what a device is.
-QString describe(const QString& path) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return QStringLiteral("nothing");
-    if (S_ISLNK(info.st_mode))
-        return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
-    if (S_ISFIFO(info.st_mode))
-        return QStringLiteral("FIFO");
-    if (S_ISCHR(info.st_mode))
-        return QStringLiteral("character device %1,%2")
-            .arg(major(info.st_rdev))
-            .arg(minor(info.st_rdev));
-    if (S_ISDIR(info.st_mode))
-        return QStringLiteral("folder");
-    return QStringLiteral("file of %1 bytes").arg(info.st_size);
-}
-
 // Peak memory of this process so far, in KiB.
 long peakKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-// The file code's system calls, of which the `failAt`-th fails with `error`
-// (a failing write first writes half its bytes, as a disk that fills does).
-// With `refuseNewFiles`, files cannot be made in the folder, as in a read-only
-// folder, even for root.
-class FailingCalls : public FileCalls {
-  public:
-    int failAt = 0; // 1 for the first call; 0: none fails
-    int error = EIO;
-    bool refuseNewFiles = false;
-    int count = 0;
-    bool failed = false;
-    QString failedCall;
-    QStringList made; // every call, the failed one marked, for messages
-
-    int open(const char* path, int flags, mode_t mode) override {
-        if (refuseNewFiles && (flags & O_CREAT)) {
-            errno = EACCES;
-            return -1;
-        }
-        return fails("open") ? -1 : FileCalls::open(path, flags, mode);
-    }
-    ssize_t pread(int fd, void* into, size_t size, off_t at) override {
-        return fails("pread") ? -1 : FileCalls::pread(fd, into, size, at);
-    }
-    ssize_t pwrite(int fd, const void* from, size_t size, off_t at) override {
-        if (!fails("pwrite"))
-            return FileCalls::pwrite(fd, from, size, at);
-        const int saved = errno;
-        FileCalls::pwrite(fd, from, size / 2, at);
-        errno = saved;
-        return -1;
-    }
-    int fstat(int fd, struct stat* info) override {
-        return fails("fstat") ? -1 : FileCalls::fstat(fd, info);
-    }
-    int ftruncate(int fd, off_t size) override {
-        return fails("ftruncate") ? -1 : FileCalls::ftruncate(fd, size);
-    }
-    int fdatasync(int fd) override {
-        struct stat info {};
-        const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-        return fails(folder ? "fdatasync(folder)" : "fdatasync") ? -1 : FileCalls::fdatasync(fd);
-    }
-    int fchown(int fd, uid_t owner, gid_t group) override {
-        return fails("fchown") ? -1 : FileCalls::fchown(fd, owner, group);
-    }
-    int fchmod(int fd, mode_t mode) override {
-        return fails("fchmod") ? -1 : FileCalls::fchmod(fd, mode);
-    }
-    int rename(const char* from, const char* to) override {
-        return fails("rename") ? -1 : FileCalls::rename(from, to);
-    }
-    int unlink(const char* path) override { return fails("unlink") ? -1 : FileCalls::unlink(path); }
-    int close(int fd) override {
-        // The descriptor is let go even when the call reports a failure.
-        const bool failing = fails("close");
-        FileCalls::close(fd);
-        if (failing)
-            errno = error;
-        return failing ? -1 : 0;
-    }
-
-  private:
-    bool fails(const char* name) {
-        if (++count != failAt) {
-            made << QLatin1String(name);
-            return false;
-        }
-        failed = true;
-        failedCall = QLatin1String(name);
-        made << QStringLiteral("[%1 fails]").arg(failedCall);
-        errno = error;
-        return true;
-    }
-};
-
-QStringList entries(const QString& path = QStringLiteral(".")) {
-    return QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                QDir::NoDotAndDotDot);
 }
 
 QString messageFor(const QString& reason) {

@@ -13,6 +13,8 @@
 #include <csignal>
 
 #include "besttime/besttimesdialog.h"
+#include "statistics/statsfile.h"
+#include "window/mainwindow.h"
 #include "window/quitsignals.h"
 
 class TestQuitSignals : public QObject {
@@ -21,6 +23,7 @@ class TestQuitSignals : public QObject {
     void initTestCase();
     void signalSavesOpenDialog_data();
     void signalSavesOpenDialog();
+    void signalLosesThePlayedDeal();
 };
 
 void TestQuitSignals::initTestCase() {
@@ -76,6 +79,35 @@ void TestQuitSignals::signalSavesOpenDialog() {
     QFile file(QStringLiteral("BestTime"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("   Toto Lapinou600\r\n").repeated(3));
+}
+
+// SIGTERM, as a desktop ending its session sends it, with a played deal on
+// the table: the window closes and the deal counts lost, its streak ended.
+void TestQuitSignals::signalLosesThePlayedDeal() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QVERIFY(!saveFile(StatisticsFileName, MaxStatisticsFileBytes,
+                      [](std::string_view, std::size_t atLeast) {
+                          return writeStatistics({4, 2, 2, 2, 100}, atLeast);
+                      }));
+
+    MainWindow form(std::make_unique<ClockSeededRandom>(3));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.press(30, 380); // a draw: the deal is played
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    bool timedOut = false;
+    QTimer::singleShot(20000, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QVERIFY(!form.isVisible());
+    QVERIFY(loadStatisticsFile(StatisticsFileName).statistics == Statistics({5, 2, 0, 2, 100}));
 }
 
 QTEST_MAIN(TestQuitSignals)

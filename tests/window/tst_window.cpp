@@ -20,6 +20,8 @@
 #include "dialogs/gamehelpdialog.h"
 #include "dialogs/rulesdialog.h"
 #include "paint/tablepainter.h"
+#include "statistics/statisticsdialog.h"
+#include "statistics/statsfile.h"
 #include "window/mainwindow.h"
 #include "window/tablewidget.h"
 
@@ -86,6 +88,9 @@ class TestWindow : public QObject {
     void everyOperationReportsWhatItDid();
     void signatureTakesPressesThere();
     void quittingClosesTheWindow();
+    void statisticsFollowThePlay();
+    void leavingAPlayedDealLosesIt_data();
+    void leavingAPlayedDealLosesIt();
     void quitOnAWonTableShowsNoDialog();
     void tableChangesReachTheScreen_data();
     void tableChangesReachTheScreen();
@@ -137,9 +142,9 @@ void TestWindow::menuAsDesigned() {
         for (QAction* item : menu->menu()->actions())
             captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
     }
-    QCOMPARE(captions,
-             (QStringList{"&Fichier", "&Donne", "&Annuler", "-", "&Meilleurs Temps...", "-",
-                          "&Quitter", "&Aide", "&Règles...", "Le &Jeu...", "-", "A &Propos..."}));
+    QCOMPARE(captions, (QStringList{"&Fichier", "&Donne", "&Annuler", "-", "&Meilleurs Temps...",
+                                    "&Statistiques...", "-", "&Quitter", "&Aide", "&Règles...",
+                                    "Le &Jeu...", "-", "A &Propos..."}));
     QCOMPARE(form_->dealAction->shortcut(), QKeySequence(Qt::Key_F2));
 }
 
@@ -354,6 +359,93 @@ void TestWindow::quittingClosesTheWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     form_->quitAction->trigger();
     QVERIFY(!form_->isVisible());
+}
+
+// A draw plays the deal, F2 leaves it lost, a win through the window counts
+// with its time, and the menu's dialog shows the figures; a won table dealt
+// again counts nothing more.
+void TestWindow::statisticsFollowThePlay() {
+    MainWindow& form = *form_;
+    const auto figures = [] {
+        const Statistics s = loadStatisticsFile(StatisticsFileName).statistics;
+        return QList<quint64>{s.played, s.won, s.currentStreak, s.longestStreak, s.winSeconds};
+    };
+    QTest::keyClick(&form, Qt::Key_F2); // dealt again, never played
+    QVERIFY(!QFile::exists(QStringLiteral("Statistics")));
+    press(form, 30, 380); // a draw
+    QCOMPARE(figures(), (QList<quint64>{1, 0, 0, 0, 0}));
+    form.undoAction->trigger();
+    QTest::keyClick(&form, Qt::Key_F2);
+    QCOMPARE(figures(), (QList<quint64>{1, 0, 0, 0, 0}));
+
+    QCOMPARE(form.game().setUpFromText("row: 6H 7C\nstock: none"), std::string());
+    form.game().repaintTable();
+    form.game().setSeconds(42);
+    press(form, 100, 380);
+    whenModalShows([](QWidget* modal) { QVERIFY(qobject_cast<BestTimesDialog*>(modal)); });
+    press(form, 170, 380); // the last pair
+    QCOMPARE(figures(), (QList<quint64>{2, 1, 1, 1, 42}));
+    QTest::keyClick(&form, Qt::Key_F2);
+    QCOMPARE(figures(), (QList<quint64>{2, 1, 1, 1, 42}));
+
+    QStringList shown;
+    whenModalShows([&](QWidget* modal) {
+        auto* dialog = qobject_cast<StatisticsDialog*>(modal);
+        QVERIFY(dialog);
+        for (QLabel* figure : dialog->figureLabels)
+            shown << figure->text();
+    });
+    form.statisticsAction->trigger();
+    QCOMPARE(shown, (QStringList{"2", "1", "50 %", "1", "1", "0 : 42"}));
+}
+
+void TestWindow::leavingAPlayedDealLosesIt_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("played"); // a draw before leaving
+    for (const char* how : {"F2", "quit icon", "Quitter", "close box"}) {
+        QTest::addRow("%s after a draw", how) << QString(how) << true;
+        QTest::addRow("%s unplayed", how) << QString(how) << false;
+    }
+}
+
+// Every way of leaving a played deal counts it lost once (the streak ends);
+// leaving a deal never played counts nothing and writes nothing.
+void TestWindow::leavingAPlayedDealLosesIt() {
+    QFETCH(QString, how);
+    QFETCH(bool, played);
+    MainWindow& form = *form_;
+    const Statistics before{5, 3, 2, 3, 300};
+    QVERIFY(!saveFile(
+        StatisticsFileName, MaxStatisticsFileBytes,
+        [&](std::string_view, std::size_t atLeast) { return writeStatistics(before, atLeast); }));
+    const QByteArray bytes = [] {
+        QFile file(QStringLiteral("Statistics"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    if (played)
+        press(form, 30, 380);
+    if (how == "F2") {
+        QTest::keyClick(&form, Qt::Key_F2);
+    } else if (how == "quit icon") {
+        press(form, 580, 30);
+        QTRY_VERIFY(!form.isVisible());
+    } else if (how == "Quitter") {
+        form.quitAction->trigger();
+    } else {
+        form.close();
+    }
+    form.close(); // and closed at last, as the program ends
+    QVERIFY(!form.isVisible());
+    const Statistics after = loadStatisticsFile(StatisticsFileName).statistics;
+    const Statistics expected = played ? Statistics{6, 3, 0, 3, 300} : before;
+    QCOMPARE(after.played, expected.played);
+    QCOMPARE(after.currentStreak, expected.currentStreak);
+    QVERIFY(after == expected);
+    if (!played) {
+        QFile file(QStringLiteral("Statistics"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
 }
 
 void TestWindow::quitOnAWonTableShowsNoDialog() {

@@ -1,0 +1,40 @@
+#include "statistics/playtally.h"
+
+std::vector<StatisticsChange> PlayTally::follow(const Outcome& outcome, std::uint16_t seconds) {
+    using Kind = Outcome::Kind;
+    std::vector<StatisticsChange> changes;
+    switch (outcome.kind) {
+    case Kind::Dealt:
+        changes = leave();
+        played_ = false;
+        finished_ = false;
+        return changes;
+    case Kind::PairLeft:
+    case Kind::KingLeft:
+    case Kind::Drew:
+        if (!played_) {
+            played_ = true;
+            changes.push_back({StatisticsChange::Kind::Played});
+        }
+        break;
+    default: // selections, undo, nothing done
+        break;
+    }
+    if (outcome.won && !finished_) {
+        finished_ = true;
+        changes.push_back({StatisticsChange::Kind::Won, seconds});
+    }
+    return changes;
+}
+
+std::vector<StatisticsChange> PlayTally::leave(bool tableWon) {
+    if (!played_ || finished_ || tableWon)
+        return {};
+    finished_ = true;
+    return {{StatisticsChange::Kind::Lost}};
+}
+
+void PlayTally::forgetDeal() {
+    played_ = false;
+    finished_ = false;
+}
