@@ -124,7 +124,10 @@ bool StatisticsDialog::askBeforeErasing() {
 }
 
 void StatisticsDialog::eraseStatistics() {
-    if (!confirmErase())
+    const bool confirmed = confirmErase();
+    // Enter then closes the dialog, rather than asking again.
+    okButton->setFocus();
+    if (!confirmed)
         return;
     failure_ = eraseStatisticsFile(StatisticsFileName);
     if (failure_) {

@@ -309,14 +309,20 @@ check "the rules open from the keyboard and close with Enter" dialog_opens_and_c
 check "the game help opens and closes with Enter" dialog_opens_and_closes a j "Le Jeu"
 check "the about box opens and closes with Enter" dialog_opens_and_closes a p "A Propos"
 
-best_times_look() {
+# The folder as it stands: its names, and the statistics that play has
+# written so far.
+folder_state() { ls -A; cat Statistics 2>/dev/null; }
+look_writes_nothing() { # look_writes_nothing KEY TITLE_PATTERN
     [ ! -e BestTime ] || return 1
-    dialog_opens_and_closes f m "Meilleurs Temps" || return 1
+    local before
+    before=$(folder_state)
+    dialog_opens_and_closes f "$1" "$2" || return 1
     # Only looked at: nothing is written, no file is made.
     sleep 0.5
-    [ -z "$(ls -A)" ]
+    [ "$(folder_state)" = "$before" ] && [ ! -e BestTime ]
 }
-check "the best times, opened and closed, write nothing" best_times_look
+check "the best times, opened and closed, write nothing" look_writes_nothing m "Meilleurs Temps"
+check "the statistics, opened and closed, write nothing" look_writes_nothing s "Statistiques"
 
 # ---- Quitting ----------------------------------------------------------------------
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }

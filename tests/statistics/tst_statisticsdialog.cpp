@@ -316,6 +316,8 @@ void TestStatisticsDialog::eraseAsksFirst() {
             if (button->text() == answer)
                 button->click();
     });
+    // Pressed as a player does, which gives the button the focus.
+    dialog.eraseButton->setFocus();
     dialog.eraseButton->click();
     QCOMPARE(question, QStringLiteral("Statistiques | Effacer toutes les statistiques ?"));
     buttons.sort();
@@ -327,6 +329,8 @@ void TestStatisticsDialog::eraseAsksFirst() {
     QCOMPARE(figures(dialog), erased ? (QStringList{"0", "0", "0 %", "0", "0", "-"})
                                      : (QStringList{"12", "5", "42 %", "2", "3", "4 : 07"}));
     QVERIFY(!dialog.failureMessage());
+    // Enter, once answered, closes the dialog.
+    QCOMPARE(dialog.focusWidget(), dialog.okButton);
 }
 
 // An erase that cannot be written leaves the figures and the file, and the
