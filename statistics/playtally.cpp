@@ -6,8 +6,7 @@ std::vector<StatisticsChange> PlayTally::follow(const Outcome& outcome, std::uin
     switch (outcome.kind) {
     case Kind::Dealt:
         changes = leave();
-        played_ = false;
-        finished_ = false;
+        forgetDeal();
         return changes;
     case Kind::PairLeft:
     case Kind::KingLeft:
@@ -20,21 +19,22 @@ std::vector<StatisticsChange> PlayTally::follow(const Outcome& outcome, std::uin
     default: // selections, undo, nothing done
         break;
     }
-    if (outcome.won && !finished_) {
-        finished_ = true;
+    if (outcome.won && !won_) {
+        won_ = true;
         changes.push_back({StatisticsChange::Kind::Won, seconds});
     }
     return changes;
 }
 
 std::vector<StatisticsChange> PlayTally::leave(bool tableWon) {
-    if (!played_ || finished_ || tableWon)
+    if (!played_ || won_ || lost_ || tableWon)
         return {};
-    finished_ = true;
+    lost_ = true;
     return {{StatisticsChange::Kind::Lost}};
 }
 
 void PlayTally::forgetDeal() {
     played_ = false;
-    finished_ = false;
+    won_ = false;
+    lost_ = false;
 }

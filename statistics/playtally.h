@@ -2,9 +2,10 @@
 
 // Which deals count, worked out from what each operation did (Outcome): a
 // deal is played from its first removal or draw, won when its last card
-// leaves, and lost when it is left played and unfinished (a new deal, or the
-// window closing). A deal counts once: a won table dealt again, undone or won
-// again changes nothing, and undo never changes a count. No Qt here.
+// leaves, and lost when it is left played and unfinished (a new deal, the
+// window closing, the end of the session). A deal is played once, won once and
+// lost once: a won table dealt again, undone or won again changes nothing, and
+// undo never changes a count. No Qt here.
 
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,9 @@ class PlayTally {
     bool dealPlayed() const { return played_; }
 
   private:
-    bool played_ = false;   // the deal on the table is counted as played
-    bool finished_ = false; // and its end (won, or lost) is counted
+    bool played_ = false; // the deal on the table is counted as played
+    bool won_ = false;    // its win is counted
+    // Its loss is counted. A session whose end was cancelled goes on with the
+    // deal it counted lost: a win then still counts.
+    bool lost_ = false;
 };

@@ -185,7 +185,9 @@ void TestStatistics::playSequences_data() {
     QTest::newRow("a loss between wins")
         << "win deal win deal play deal win" << figures(4, 3, 1, 2, 225);
     QTest::newRow("quitting while the win is being told")
-        << "play win-while-quitting" << figures(1, 1, 1, 1, 75);
+        << "win deal play win-while-quitting" << figures(2, 2, 2, 2, 150);
+    QTest::newRow("a logout that counted the deal lost is cancelled; the win still counts")
+        << "play quit win deal" << figures(1, 1, 1, 1, 75);
     QTest::newRow("erased during a deal, it counts again")
         << "play erase play win" << figures(1, 1, 1, 1, 75);
 }
