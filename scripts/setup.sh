@@ -118,7 +118,9 @@ progress() {
   while IFS= read -r line; do
     printf '%s\n' "$line" >>"$log"
     case "$line" in
-      Get:*) got=$((got + 1)); status="downloading $got of $total" ;;
+      Get:*)
+        got=$((got + 1))
+        if [ "$total" = 0 ]; then status="reading package lists ($got)"; else status="downloading $got of $total"; fi ;;
       Unpacking\ *) unpacked=$((unpacked + 1)); status="unpacking $unpacked of $total" ;;
       Setting\ up\ *) set_up=$((set_up + 1)); status="setting up $set_up of $total" ;;
       *"Waiting for cache lock"* | *"Could not get lock"*)
@@ -143,18 +145,24 @@ echo "Reading the package lists (apt-get update)..."
   failed "apt-get update failed"
 
 # What the install will bring, from apt's own summary (it answers no to its question).
-summary=$("${as_root[@]}" apt-get "${apt_options[@]}" install --assume-no \
-  --no-install-recommends "${missing[@]}" 2>&1) || true
-printf '%s\n' "$summary" >>"$log"
-count=$(sed -nE 's/.* ([0-9]+) newly installed.*/\1/p' <<<"$summary")
+# (It may wait for the lock too, so it goes through the progress line as well.)
+before=$(wc -l <"$log")
+"${as_root[@]}" apt-get "${apt_options[@]}" install --assume-no \
+  --no-install-recommends "${missing[@]}" 2>&1 | progress 0 || true
+summary=$(tail -n +"$((before + 1))" "$log")
+new=$(sed -nE 's/.* ([0-9]+) newly installed.*/\1/p' <<<"$summary")
+upgraded=$(sed -nE 's/^([0-9]+) upgraded, .*/\1/p' <<<"$summary")
 download=$(sed -nE 's/^Need to get ([^ ]+ [kMG]?B)( of archives|\/).*/\1/p' <<<"$summary")
 disk=$(sed -nE 's/^After this operation, ([^ ]+ [kMG]?B) of additional.*/\1/p' <<<"$summary")
-if [ -z "$count" ]; then
+if [ -z "$new" ]; then
   printf '%s\n' "$summary" | tail -n 5 >&2
   echo "apt cannot install ${missing[*]}; its answer is in $log" >&2
   exit 1
 fi
-echo "Installing ${missing[*]}: $count packages with what they need," \
+count=$((new + ${upgraded:-0}))
+also=
+[ "${upgraded:-0}" = 0 ] || also=" (and $upgraded upgraded)"
+echo "Installing ${missing[*]}: $new packages with what they need$also," \
   "${download:-nothing} to download, ${disk:-no more} on disk." | tee -a "$log"
 
 "${as_root[@]}" apt-get "${apt_options[@]}" install -y --no-install-recommends \
