@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
-# Builds the Debian package in a Release build folder of its own, installs it on
-# this machine, checks what it installed, starts the installed program the way a
-# desktop menu does, and runs the end-to-end test against /usr/bin/trezelle.
+# Builds the Debian package the Debian way (dpkg-buildpackage on a copy of the
+# source in BUILD_DIR/src; the .deb lands in BUILD_DIR), checks it with lintian,
+# installs it on this machine, checks what it installed, starts the installed
+# program from its menu entry's Exec line, and runs the end-to-end test against
+# /usr/games/trezelle. It installs what it needs first (scripts/setup.sh package).
+# When a check fails after the install, the package is removed again.
 # Usage: scripts/package-test.sh [BUILD_DIR]   (default: build-package)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 build="$(realpath -m "${1:-build-package}")"
 
+program=/usr/games/trezelle
 app_id=org.trezelle.Trezelle
 desktop_entry=/usr/share/applications/$app_id.desktop
 metainfo=/usr/share/metainfo/$app_id.metainfo.xml
+manual=/usr/share/man/man6/trezelle.6.gz
 
 # apt-get as root, with the non-interactive front end also through sudo (which
 # would drop an exported DEBIAN_FRONTEND).
 sudo=(env DEBIAN_FRONTEND=noninteractive)
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo "${sudo[@]}"); fi
 
+scripts/setup.sh package
+
 passed=0
 failed=0
+installed=false
 check() { # check NAME COMMAND...
     local name=$1
     shift
@@ -30,27 +38,60 @@ check() { # check NAME COMMAND...
         failed=$((failed + 1))
     fi
 }
+# A package that failed its checks does not stay installed.
+remove_if_failed() {
+    if $installed && [ "$failed" != 0 ]; then
+        echo "Removing the package that failed its checks..."
+        "${sudo[@]}" apt-get remove -y -qq trezelle >/dev/null 2>&1 || true
+        installed=false
+    fi
+}
 finish() {
     echo "$passed passed, $failed failed"
+    remove_if_failed
     [ "$failed" = 0 ]
 }
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    local status=$?
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+    # Stopped half way (an error, Ctrl+C): no untested package stays installed.
+    [ "$status" = 0 ] || failed=$((failed + 1))
+    remove_if_failed
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM
 
 # ---- The package -----------------------------------------------------------------
-# A plain optimised build: the test build's sanitizers have no place in a package.
-# Installing must not build every target (tests, benchmarks): only the program.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DTREZELLE_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$build" --target trezelle
-rm -f "$build"/trezelle_*.deb
-(cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1) || {
-    cat "$build/cpack.log"
-    echo "cpack failed"
+# dpkg-buildpackage writes next to the source folder: build from a copy, so the
+# results land in $build and the working tree stays as it is.
+rm -rf "$build/src" "$build"/trezelle_* "$build"/trezelle-dbgsym_*
+mkdir -p "$build/src"
+tar -C "$root" --exclude='./build*' --exclude=./.git --exclude='./obj-*' \
+    --exclude=./debian/.debhelper --exclude=./debian/trezelle --exclude=./BestTime -cf - . |
+    tar -C "$build/src" -xf -
+echo "Building the Debian package (dpkg-buildpackage, log in $build/dpkg-buildpackage.log)..."
+(cd "$build/src" && dpkg-buildpackage -us -uc -b -jauto) >"$build/dpkg-buildpackage.log" 2>&1 || {
+    tail -n 40 "$build/dpkg-buildpackage.log"
+    echo "dpkg-buildpackage failed; its whole output is in $build/dpkg-buildpackage.log"
     exit 1
 }
 debs=("$build"/trezelle_*.deb)
-[ -f "${debs[0]}" ] || { echo "cpack made no trezelle_*.deb"; exit 1; }
+[ -f "${debs[0]}" ] || { echo "dpkg-buildpackage made no trezelle_*.deb"; exit 1; }
 deb=${debs[0]}
+changes=("$build"/trezelle_*.changes)
 echo "package: $deb"
+
+# Lintian's errors and warnings fail; its notes are shown.
+lintian_clean() {
+    lintian --fail-on error,warning --info "${changes[0]}" 2>&1 | grep -v 'running with root privileges'
+    return "${PIPESTATUS[0]}"
+}
+check "lintian finds no error and no warning" lintian_clean
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -72,26 +113,25 @@ fields() {
 check "package trezelle, section games, with a maintainer and a description" fields
 
 # ---- Installing it ------------------------------------------------------------------
+installed=true
 "${sudo[@]}" apt-get install -y -qq --reinstall "$deb" >"$build/apt.log" 2>&1 || {
     cat "$build/apt.log"
     echo "installing the package failed"
+    failed=$((failed + 1))
     finish || true
     exit 1
 }
-# The launcher check below starts the program through GLib, as desktops do.
-if ! command -v gio >/dev/null; then
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends libglib2.0-bin >/dev/null
-fi
 
 installed_files() {
     local listed
     listed=$(dpkg -L trezelle)
-    for f in /usr/bin/trezelle "$desktop_entry" "$metainfo"; do
+    for f in "$program" "$desktop_entry" "$metainfo" "$manual" /usr/share/doc/trezelle/copyright; do
         grep -qx "$f" <<<"$listed" || { echo "not installed: $f"; return 1; }
     done
-    [ -x /usr/bin/trezelle ]
+    [ -x "$program" ]
 }
-check "the program, the desktop entry and the metainfo are installed" installed_files
+check "the program in /usr/games, the menu entry, the metainfo, the manual page and the copyright" \
+    installed_files
 icons() {
     local size file
     for size in 32 48 64 128 256; do
@@ -107,18 +147,9 @@ no_arguments() { ! grep -q '^Exec=.*%' "$desktop_entry"; }
 check "the desktop entry passes the program no arguments" no_arguments
 
 # ---- Started from the desktop -----------------------------------------------------
-# Launch the installed entry through GLib with a home folder of our own and
-# another working directory: the program must run in the home folder, without
-# arguments.
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# Launch the installed entry's Exec line through GLib, as desktops do, with a
+# home folder of our own and another working directory: the program must run
+# in the home folder, without arguments.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -140,7 +171,7 @@ started_in_home() {
     exe=$(readlink "/proc/$app_pid/exe")
     argc=$(tr -cd '\0' <"/proc/$app_pid/cmdline" | wc -c)
     echo "launched: $exe, $argc word(s) of command line, working directory $cwd"
-    [ "$exe" = /usr/bin/trezelle ] && [ "$cwd" = "$work/home" ] && [ "$argc" = 1 ]
+    [ "$exe" = "$program" ] && [ "$cwd" = "$work/home" ] && [ "$argc" = 1 ]
 }
 check "started from its desktop entry, the program runs in the home folder" started_in_home
 if [ -n "$app_pid" ]; then
@@ -149,7 +180,6 @@ if [ -n "$app_pid" ]; then
 fi
 
 # ---- The installed program end to end ------------------------------------------------
-check "the end-to-end test passes against /usr/bin/trezelle" \
-    tests/e2e/e2e.sh /usr/bin/trezelle "$root/art/png"
+check "the end-to-end test passes against $program" tests/e2e/e2e.sh "$program" "$root/art/png"
 
 finish

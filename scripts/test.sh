@@ -3,7 +3,8 @@
 # With CI=true the build uses AddressSanitizer and UndefinedBehaviorSanitizer and
 # treats warnings as errors, in a build folder of its own; the best-times reader
 # is fuzzed for a minute; and the Debian package is built and installed on this
-# machine (so /usr/bin/trezelle is there afterwards), then tested.
+# machine (so /usr/games/trezelle is there afterwards), checked with lintian and
+# tested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -31,7 +31,9 @@ until_ok() {
     done
 }
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: a server that resets when its last client goes refuses the next
+# program for a moment, and each value here starts a new one.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 until_ok 10 test -s "$work/display" || { echo "FAIL!  : Xvfb did not start"; exit 1; }
 export DISPLAY=:$(cat "$work/display")
