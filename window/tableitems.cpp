@@ -51,6 +51,12 @@ std::vector<TableItem> tableItems(const TableState& table) {
     return items;
 }
 
+namespace {
+QString Count(int n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+} // namespace
+
 QString cardSpokenName(CardNumber card) {
     static const char* const ranks[] = {"As",   "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept",
                                         "Huit", "Neuf", "Dix",   "Valet",  "Dame", "Roi"};
@@ -83,8 +89,7 @@ QString itemSpokenName(const TableItem& item, int stockCards) {
                (item.selected ? QStringLiteral(", sélectionnée") : QString());
     }
     case TableItem::Kind::Stock:
-        // The count as the counter under the stock shows it.
-        return QStringLiteral("Pioche, %1 cartes").arg(stockCards);
+        return QStringLiteral("Pioche, ") + Count(stockCards, "carte", "cartes");
     case TableItem::Kind::NewDeal:
         return QStringLiteral("Donne");
     case TableItem::Kind::Undo:
@@ -94,12 +99,6 @@ QString itemSpokenName(const TableItem& item, int stockCards) {
     }
     return {};
 }
-
-namespace {
-QString Count(int n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
-}
-} // namespace
 
 QString durationSpoken(int seconds) {
     const int minutes = seconds / 60;
