@@ -19,6 +19,7 @@ test_packages=(
   xvfb xdotool imagemagick x11-utils openbox
   clang clang-format libclang-rt-14-dev
   dpkg-dev file desktop-file-utils appstream libglib2.0-bin
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 
 case "$what" in
