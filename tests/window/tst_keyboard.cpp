@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -194,6 +195,8 @@ class TestKeyboard : public QObject {
     void frameGoesAtTheNextPointerMoveOrEscape();
     void ctrlZUndoesAsTheMenuDoes();
     void announcesFocusAndWhatEachActionDid();
+    void pointerLeavingPutsTheIconsOut();
+    void f10OpensTheFirstMenu();
 
   private:
     std::unique_ptr<MainWindow> form_;
@@ -559,6 +562,30 @@ void TestKeyboard::announcesFocusAndWhatEachActionDid() {
     QCOMPARE(said(), QStringList{"Nouvelle donne"});
     form.undoAction->trigger();
     QCOMPARE(said(), QStringList{"Rien à annuler"});
+}
+
+void TestKeyboard::pointerLeavingPutsTheIconsOut() {
+    MainWindow& form = *form_;
+    // The icon as the pointer leaves it for the green.
+    Move(form, {40, 30});
+    Move(form, {300, 200});
+    const QImage unlit = form.painter().image().copy();
+    Move(form, {40, 30}); // on the deal icon: lit, with its caption
+    QVERIFY(form.painter().image() != unlit);
+    QEvent leave(QEvent::Leave); // straight out of the window from the icon
+    QApplication::sendEvent(form.tableWidget, &leave);
+    Settle();
+    QCOMPARE(form.painter().image(), unlit);
+    QCOMPARE(PixelsOffFrame(form, QRect()), 0); // and on the screen
+}
+
+void TestKeyboard::f10OpensTheFirstMenu() {
+    MainWindow& form = *form_;
+    QVERIFY(!form.menuBar()->activeAction());
+    QTest::keyClick(form.tableWidget, Qt::Key_F10);
+    QCOMPARE(form.menuBar()->activeAction(), form.menuBar()->actions().first());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QApplication::activePopupWidget()->close();
 }
 
 QTEST_MAIN(TestKeyboard)
