@@ -39,6 +39,13 @@ dbus-run-session -- bash -c '
     /usr/bin/python3 "$3/listen.py" "$3/seed2.moves"; status=$?
     kill $app $bus 2>/dev/null; wait $app 2>/dev/null
     exit $status' bus "$program" "$work" "$here" || { cat "$work/app.log"; exit 1; }
+# A sanitizer's report of a memory error in the program's log fails the test
+# (CI's Debug build). Leaks are left to the window tests: with the AT-SPI bridge
+# on, LeakSanitizer reports 108 bytes allocated inside libQt6Gui at exit, with
+# no frame of the program in the stack.
+if grep -qE "ERROR: AddressSanitizer|runtime error:" "$work/app.log"; then
+    echo "FAIL!  : the sanitizers reported"; cat "$work/app.log"; exit 1
+fi
 # Clients asking about items that are gone must not make the program complain.
 if grep -q "Accessible invalid" "$work/app.log"; then
     echo "FAIL!  : the program warned of invalid accessibles"; grep -c "Accessible invalid" "$work/app.log"; exit 1
