@@ -142,6 +142,11 @@ void BestTimesDialog::showTable() {
         label->setFont(
             fittedFont(timeFace_, label->text(), insideRight + 1 - label->x(), MinTimeFontPx));
         label->adjustSize();
+        // A screen reader says which rank and time a name stands beside.
+        edits[i]->setAccessibleName(QStringLiteral("Nom, %1%2, %3")
+                                        .arg(i + 1)
+                                        .arg(i == 0 ? QStringLiteral("er") : QStringLiteral("e"))
+                                        .arg(label->text()));
     }
 }
 

@@ -24,6 +24,10 @@ TextBox::TextBox(QWidget* parent, const QStringList& lines, bool readOnly)
     // near the right edge ("... fait 13 (ex : " with a pixel to spare).
     document()->setDocumentMargin(1);
     setReadOnly(readOnly);
+    // Read-only, it still has a caret the arrows move, so that a screen reader
+    // reads the text line by line from the keyboard.
+    if (readOnly)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setPlainText(lines.join(QLatin1Char('\n')));
 }
 

@@ -14,6 +14,7 @@ QFrame* addBevel(QWidget* parent, int left, int top, int width, int height);
 // moving the focus on instead of typing a tab. Enter stays in the box: it
 // breaks the line when the box is editable and does nothing when it is
 // read-only, so it never reaches the dialog's default button from here.
+// Read-only, the arrows still move a caret through it, line by line.
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
   public:

@@ -23,6 +23,7 @@ test_packages=(
   libbenchmark-dev
   xvfb xdotool imagemagick x11-utils openbox
   clang clang-format libclang-rt-14-dev
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 # Besides the package's Build-Depends (read from debian/control below).
 package_packages=(

@@ -111,8 +111,17 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     // Escape), and Ctrl+Z for the undo command, which the menu does not show.
     focus_ = new TableFocus(tableWidget, *game_);
     focus_->showChanges = [this] { showChanges(); };
+    tableWidget->raiseOverlay(); // the focus frame above the signature
     auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     connect(undoKey, &QShortcut::activated, this, &MainWindow::undo);
+    // F10 opens the first menu, as Alt does.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty()) {
+            menuBar()->setFocus(Qt::MenuBarFocusReason);
+            menuBar()->setActiveAction(menuBar()->actions().first());
+        }
+    });
 
     // The statistics count what each operation did; the end of the desktop
     // session leaves the deal as closing the window does, as the program may
@@ -138,7 +147,7 @@ void MainWindow::showChanges() {
     QRegion changed = painter_->takeChangedRegion();
     if (focus_)
         changed += focus_->takeChangedRegion();
-    tableWidget->update(changed);
+    tableWidget->showRegion(changed);
 }
 
 void MainWindow::report(const Outcome& outcome) {
@@ -229,17 +238,25 @@ void MainWindow::deal() {
 }
 
 void MainWindow::undo() {
-    report(game_->undo());
+    const Outcome outcome = game_->undo();
+    report(outcome);
+    if (outcome.kind == Outcome::Kind::Nothing && focus_)
+        focus_->announce(QStringLiteral("Rien à annuler"));
 }
 
 void MainWindow::showBestTimes() {
+    bestTimesAsked_ = true;
     game_->showBestTimes();
+    bestTimesAsked_ = false;
     showChanges();
 }
 
 void MainWindow::openBestTimes(bool rankWin, std::uint16_t seconds) {
     // The winning removal shows before the dialog comes up.
     tableWidget->repaint(painter_->takeChangedRegion());
+    // The win is said before the dialog takes the focus.
+    if (!bestTimesAsked_ && focus_)
+        focus_->announce(QStringLiteral("Partie gagnée en ") + durationSpoken(seconds));
     std::optional<QString> failure;
     {
         BestTimesDialog dialog(this, rankWin, seconds);

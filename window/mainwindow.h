@@ -99,5 +99,6 @@ class MainWindow : public QMainWindow {
     bool placed_ = false;
     bool sizedByFrame_ = false;
     bool inPress_ = false;
+    bool bestTimesAsked_ = false; // the menu, not a win, opens the best times
     bool closeAfterPress_ = false;
 };

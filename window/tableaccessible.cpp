@@ -1,6 +1,7 @@
 #include "window/tableaccessible.h"
 
 #include <QPointer>
+#include <algorithm>
 
 #include "game/game.h"
 #include "window/tablefocus.h"
@@ -8,14 +9,19 @@
 
 namespace {
 
-// Item `index` of the table's reading order.
+TableFocus* FocusOf(QWidget* table) {
+    return table ? table->findChild<TableFocus*>() : nullptr;
+}
+
+// One item of the table, for as long as it is on the table. It keeps the
+// item as it last saw it, so that the events saying it left can still name it.
 class TableItemAccessible : public QAccessibleInterface {
   public:
-    TableItemAccessible(QWidget* table, int index) : table_(table), index_(index) {}
+    TableItemAccessible(QWidget* table, const TableItem& item) : table_(table), item_(item) {}
 
-    bool isValid() const override { return item() != nullptr; }
+    bool isValid() const override { return !table_.isNull(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return parent()->window(); }
+    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(table_);
     }
@@ -25,54 +31,90 @@ class TableItemAccessible : public QAccessibleInterface {
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        const auto* found = item();
-        if (!found || t != QAccessible::Name)
+        refresh();
+        TableFocus* f = FocusOf(table_);
+        if (t != QAccessible::Name || !f)
             return {};
-        return itemSpokenName(*found, focus()->game().stockCount());
+        return itemSpokenName(item_, f->game().stockCount());
     }
     void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
-        const auto* found = item();
-        if (!found)
+        refresh();
+        if (!table_)
             return {};
-        return QRect(table_->mapToGlobal(found->area.topLeft()), found->area.size());
+        return QRect(table_->mapToGlobal(item_.area.topLeft()), item_.area.size());
     }
     QAccessible::Role role() const override {
-        const auto* found = item();
-        return found && found->kind == TableItem::Kind::Card ? QAccessible::ListItem
-                                                             : QAccessible::Button;
+        return item_.kind == TableItem::Kind::Card ? QAccessible::ListItem : QAccessible::Button;
     }
     QAccessible::State state() const override {
         QAccessible::State s;
-        const auto* found = item();
-        if (!found) {
+        TableFocus* f = FocusOf(table_);
+        if (!f || !refresh()) {
             s.invalid = true;
             return s;
         }
         s.focusable = true;
-        s.focused = focus()->frameShown() && focus()->focusIndex() == index_;
-        if (found->kind == TableItem::Kind::Card) {
+        s.focused = f->frameShown() && f->hasFocusOn(item_);
+        if (item_.kind == TableItem::Kind::Card) {
             s.selectable = true;
-            s.selected = found->selected;
+            s.selected = item_.selected;
         }
         return s;
     }
 
-  private:
-    TableFocus* focus() const { return table_ ? table_->findChild<TableFocus*>() : nullptr; }
-    // The item now at this place of the reading order, or null.
-    const TableItem* item() const {
-        TableFocus* f = focus();
+    // Takes the item's area and selection as the table has them now; false
+    // when it has left the table.
+    bool refresh() const {
+        TableFocus* f = FocusOf(table_);
         if (!f)
-            return nullptr;
-        items_ = f->items();
-        return index_ < static_cast<int>(items_.size()) ? &items_[index_] : nullptr;
+            return false;
+        for (const TableItem& now : f->items())
+            if (now.sameThing(item_)) {
+                item_ = now;
+                return true;
+            }
+        return false;
     }
 
+  private:
     QPointer<QWidget> table_;
-    int index_;
-    mutable std::vector<TableItem> items_;
+    mutable TableItem item_;
+};
+
+// Where the table says what the last operation did. A screen reader speaks a
+// notification when it shows; its name is the words.
+class NotificationAccessible : public QAccessibleInterface {
+  public:
+    explicit NotificationAccessible(QWidget* table) : table_(table) {}
+
+    bool isValid() const override { return !table_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(table_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        TableFocus* f = FocusOf(table_);
+        return t == QAccessible::Name && f ? f->announcement() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        // A line along the bottom of the table, where nothing can be pressed.
+        return table_ ? QRect(table_->mapToGlobal(QPoint(0, table_->height() - 1)),
+                              QSize(table_->width(), 1))
+                      : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+  private:
+    QPointer<QWidget> table_;
 };
 
 QAccessibleInterface* TableFactory(const QString&, QObject* object) {
@@ -86,20 +128,25 @@ QAccessibleInterface* TableFactory(const QString&, QObject* object) {
 TableAccessible::TableAccessible(QWidget* table) : QAccessibleWidget(table, QAccessible::Pane) {}
 
 TableAccessible::~TableAccessible() {
-    for (QAccessible::Id id : children_)
-        QAccessible::deleteAccessibleInterface(id);
+    for (const Child& c : children_)
+        QAccessible::deleteAccessibleInterface(c.id);
+    if (notification_)
+        QAccessible::deleteAccessibleInterface(notification_);
 }
 
 TableFocus* TableAccessible::focus() const {
-    return widget()->findChild<TableFocus*>();
+    return FocusOf(widget());
 }
 
 QString TableAccessible::text(QAccessible::Text t) const {
+    TableFocus* f = focus();
     switch (t) {
     case QAccessible::Name:
         return QStringLiteral("Table de jeu");
     case QAccessible::Description:
-        return focus() ? focus()->announcement() : QString();
+        return f ? tableSpokenSummary(f->game().table(), f->game().stockCount(),
+                                      f->game().seconds())
+                 : QString();
     default:
         return QAccessibleWidget::text(t);
     }
@@ -107,22 +154,48 @@ QString TableAccessible::text(QAccessible::Text t) const {
 
 int TableAccessible::childCount() const {
     TableFocus* f = focus();
-    return f ? static_cast<int>(f->items().size()) : 0;
+    return f ? static_cast<int>(f->items().size()) + 1 : 0;
+}
+
+QAccessibleInterface* TableAccessible::itemInterface(const TableItem& item) const {
+    for (const Child& c : children_)
+        if (c.item.sameThing(item))
+            return QAccessible::accessibleInterface(c.id);
+    const QAccessible::Id id =
+        QAccessible::registerAccessibleInterface(new TableItemAccessible(widget(), item));
+    children_.push_back({item, id});
+    return QAccessible::accessibleInterface(id);
+}
+
+QAccessibleInterface* TableAccessible::notification() const {
+    if (!notification_)
+        notification_ =
+            QAccessible::registerAccessibleInterface(new NotificationAccessible(widget()));
+    return QAccessible::accessibleInterface(notification_);
 }
 
 QAccessibleInterface* TableAccessible::child(int index) const {
-    if (index < 0 || index >= childCount())
+    TableFocus* f = focus();
+    if (!f || index < 0)
         return nullptr;
-    while (static_cast<int>(children_.size()) <= index)
-        children_.push_back(QAccessible::registerAccessibleInterface(
-            new TableItemAccessible(widget(), static_cast<int>(children_.size()))));
-    return QAccessible::accessibleInterface(children_[index]);
+    const std::vector<TableItem> list = f->items();
+    if (index < static_cast<int>(list.size()))
+        return itemInterface(list[static_cast<std::size_t>(index)]);
+    return index == static_cast<int>(list.size()) ? notification() : nullptr;
 }
 
 int TableAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (QAccessible::accessibleInterface(children_[i]) == child)
-            return static_cast<int>(i);
+    TableFocus* f = focus();
+    if (!f || !child)
+        return -1;
+    const std::vector<TableItem> list = f->items();
+    if (notification_ && QAccessible::accessibleInterface(notification_) == child)
+        return static_cast<int>(list.size());
+    for (const Child& c : children_)
+        if (QAccessible::accessibleInterface(c.id) == child)
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (list[i].sameThing(c.item))
+                    return static_cast<int>(i);
     return -1;
 }
 
@@ -131,7 +204,8 @@ QAccessibleInterface* TableAccessible::focusChild() const {
     if (!f || !f->frameShown())
         return nullptr;
     f->follow(); // the focused card may have left the table since
-    return child(f->focusIndex());
+    const int index = f->focusIndex();
+    return index < 0 ? nullptr : child(index);
 }
 
 QAccessibleInterface* TableAccessible::childAt(int x, int y) const {
@@ -139,11 +213,41 @@ QAccessibleInterface* TableAccessible::childAt(int x, int y) const {
     if (!f)
         return nullptr;
     const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
-    const std::vector<TableItem> list = f->items();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].area.contains(at))
-            return child(static_cast<int>(i));
+    for (const TableItem& item : f->items())
+        if (item.area.contains(at))
+            return itemInterface(item);
     return nullptr;
+}
+
+void TableAccessible::sync(const std::function<void(QAccessibleEvent*)>& send) {
+    TableFocus* f = focus();
+    if (!f)
+        return;
+    const std::vector<TableItem> list = f->items();
+    // Gone: said while the object can still be asked about, then freed.
+    for (auto it = children_.begin(); it != children_.end();) {
+        const bool kept = std::any_of(list.begin(), list.end(), [&](const TableItem& item) {
+            return item.sameThing(it->item);
+        });
+        if (kept) {
+            ++it;
+            continue;
+        }
+        QAccessibleEvent gone(QAccessible::accessibleInterface(it->id),
+                              QAccessible::ObjectDestroyed);
+        send(&gone);
+        QAccessible::deleteAccessibleInterface(it->id);
+        it = children_.erase(it);
+    }
+    // New: made now, so that a client hears of them before the focus lands there.
+    for (const TableItem& item : list) {
+        const bool known = std::any_of(children_.begin(), children_.end(),
+                                       [&](const Child& c) { return c.item.sameThing(item); });
+        if (known)
+            continue;
+        QAccessibleEvent made(itemInterface(item), QAccessible::ObjectCreated);
+        send(&made);
+    }
 }
 
 void InstallTableAccessible() {

@@ -15,18 +15,19 @@
 
 namespace {
 
-// Draws a one-pixel ring along the inside of `r`.
-void Ring(QPainter& painter, const QRect& r, const QColor& colour) {
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+constexpr int FrameLine = 2; // each of the frame's two colours, in table pixels
+
+// Draws a ring `width` pixels wide along the inside of `r`.
+void Ring(QPainter& painter, const QRect& r, int width, const QColor& colour) {
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+    painter.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
+    painter.fillRect(QRect(r.left(), r.top(), width, r.height()), colour);
+    painter.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), colour);
 }
 
-// Black just around the item and yellow outside it: one of the two stands out
-// on the green, on a white face, on a card back and on an inverted card.
-QRect FrameOuter(const QRect& area) {
-    return area.adjusted(-2, -2, 2, 2);
+bool IsIcon(const TableItem& item) {
+    return item.kind == TableItem::Kind::NewDeal || item.kind == TableItem::Kind::Undo ||
+           item.kind == TableItem::Kind::Quit;
 }
 
 int SquaredDistance(QPoint a, QPoint b) {
@@ -35,6 +36,17 @@ int SquaredDistance(QPoint a, QPoint b) {
 }
 
 } // namespace
+
+QRect focusFrameBounds(const QRect& area) {
+    return area.adjusted(-2 * FrameLine, -2 * FrameLine, 2 * FrameLine, 2 * FrameLine);
+}
+
+void paintFocusFrame(QPainter& painter, const QRect& area) {
+    const QRect outer = focusFrameBounds(area);
+    Ring(painter, outer, FrameLine, QColor(255, 255, 0));
+    Ring(painter, outer.adjusted(FrameLine, FrameLine, -FrameLine, -FrameLine), FrameLine,
+         Qt::black);
+}
 
 // ---- The focus --------------------------------------------------------------
 
@@ -96,8 +108,15 @@ bool TableFocus::follow() {
 }
 
 void TableFocus::tableChanged(const Outcome& outcome) {
-    lastOutcome_ = outcome;
+    if (auto* table = dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(table_)))
+        table->sync(notify);
     follow();
+    QString said = outcomeSpoken(outcome, pressed_);
+    if (outcome.won)
+        said += QStringLiteral(". Partie gagnée en ") + durationSpoken(game_.seconds());
+    pressed_ = TableItem::Kind::Card;
+    if (!said.isEmpty())
+        announce(said);
 }
 
 QRegion TableFocus::takeChangedRegion() {
@@ -169,6 +188,9 @@ bool TableFocus::handleKey(const QKeyEvent& key) {
             return false;
         showFrame(false);
         return true;
+    case Qt::Key_T:
+        announce(timeSpoken(game_.seconds()));
+        return true;
     default:
         return false;
     }
@@ -210,16 +232,14 @@ void TableFocus::activate() {
     const QPoint at = item.pressPoint();
     QPointer<TableFocus> alive(this);
     // Exactly what a mouse press at that point does; the window hands the
-    // press's outcome to tableChanged.
-    lastOutcome_ = Outcome{};
+    // press's outcome to tableChanged, which announces it.
+    pressed_ = item.kind;
     if (table_->onPress)
         table_->onPress(at.x(), at.y());
     if (!alive)
         return;
+    pressed_ = TableItem::Kind::Card;
     updateFrame();
-    const QString said = outcomeSpoken(lastOutcome_, item.kind);
-    if (!said.isEmpty())
-        announce(said);
 }
 
 void TableFocus::setFocusTo(const TableItem& item) {
@@ -251,31 +271,46 @@ void TableFocus::showFrame(bool show) {
 // Where the frame was and where it is now are to be repainted.
 void TableFocus::updateFrame() {
     changed_ += paintedRing_;
-    paintedRing_ = shown_ && hasFocus_ ? FrameOuter(focused_.area) : QRect();
+    paintedRing_ = shown_ && hasFocus_ ? focusFrameBounds(focused_.area) : QRect();
     changed_ += paintedRing_;
+    // A focused icon shows its caption, as under the pointer.
+    const bool onIcon = shown_ && hasFocus_ && IsIcon(focused_);
+    if (table_->onMove && (onIcon || litIcon_)) {
+        const QPoint at = onIcon ? focused_.pressPoint() : QPoint(-1, -1);
+        litIcon_ = onIcon;
+        table_->onMove(at.x(), at.y());
+    }
 }
 
 void TableFocus::paintFrame(QPainter& painter) {
     if (!shown_ || !hasFocus_)
         return;
-    const QRect outer = FrameOuter(focused_.area);
-    Ring(painter, outer, QColor(255, 255, 0));
-    Ring(painter, outer.adjusted(1, 1, -1, -1), Qt::black);
+    paintFocusFrame(painter, focused_.area);
 }
 
 void TableFocus::announce(const QString& text) {
     announcement_ = text;
-    QAccessibleEvent event(table_, QAccessible::Alert);
-    notify(&event);
+    auto* table = dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(table_));
+    if (!table)
+        return;
+    // A screen reader speaks a notification as it shows, with its name.
+    QAccessibleEvent named(table->notification(), QAccessible::NameChanged);
+    notify(&named);
+    QAccessibleEvent shown(table->notification(), QAccessible::ObjectShow);
+    notify(&shown);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(table_, text);
+    notify(&announcement);
+#endif
 }
 
 void TableFocus::notifyFocus() {
-    if (!shown_)
+    if (!shown_ || !hasFocus_)
         return;
-    const int index = focusIndex();
-    if (index < 0)
+    auto* table = dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(table_));
+    if (!table || focusIndex() < 0)
         return;
-    QAccessibleEvent event(table_, QAccessible::Focus);
-    event.setChild(index);
+    // The focused item's own object: a different card is a different object.
+    QAccessibleEvent event(table->itemInterface(focused_), QAccessible::Focus);
     notify(&event);
 }

@@ -25,6 +25,14 @@ class TableWidget;
 //
 // Where the frame was and is goes into the focus's changed region, which the
 // window takes with the painter's after every event (MainWindow::showChanges).
+// The focus frame around `area` (table pixels): two pixels of black just
+// around the item inside two of yellow, so that one of them stands out on the
+// green, on a white face or strip, on a card back and on an inverted card. In
+// the widget's pixels, so it grows with a scaled screen. focusFrameBounds is
+// the part it covers.
+QRect focusFrameBounds(const QRect& area);
+void paintFocusFrame(QPainter& painter, const QRect& area);
+
 class TableFocus : public QObject {
     Q_OBJECT
   public:
@@ -38,12 +46,18 @@ class TableFocus : public QObject {
     bool frameShown() const { return shown_; }
     // The focused item's index in items(), -1 when nothing is focused.
     int focusIndex() const;
-    // What the last key action did, in words ("Paire retirée"), for the screen reader.
+    bool hasFocusOn(const TableItem& item) const { return hasFocus_ && focused_.sameThing(item); }
+    // What the last operation did, in words ("Roi retiré : Roi de cœur"), for the screen reader.
     QString announcement() const { return announcement_; }
+    // Says `text` to the screen reader: the table's notification shows with
+    // it, which a screen reader speaks at once (with Qt 6.8 and later, Qt's
+    // announcement too). Any part of the window may call it.
+    void announce(const QString& text);
 
     // The table changed by an operation (a press, a deal, an undo from the
-    // menu or Ctrl+Z): the focus follows its item, or a neighbour when it
-    // left the table.
+    // menu or Ctrl+Z): the screen reader's objects follow the items, the focus
+    // follows its item, or a neighbour when it left the table, and what the
+    // operation did is announced.
     void tableChanged(const Outcome& outcome);
     // Moves the focus to the nearest playable card when the focused one has
     // left the table, and takes the focused item's new area; true when the
@@ -74,7 +88,6 @@ class TableFocus : public QObject {
     void showFrame(bool show);
     void updateFrame();
     void paintFrame(QPainter& painter);
-    void announce(const QString& text);
     void notifyFocus();
 
     TableWidget* table_;
@@ -86,5 +99,8 @@ class TableFocus : public QObject {
     QRegion changed_;
     QPoint lastPointer_{-1, -1};
     QString announcement_;
-    Outcome lastOutcome_;
+    bool litIcon_ = false; // the focused icon shows its highlight and caption
+    // The kind of item a key pressed, for the words of its outcome; a card
+    // for the mouse, as a press there says nothing when nothing changed.
+    TableItem::Kind pressed_ = TableItem::Kind::Card;
 };

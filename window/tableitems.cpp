@@ -1,5 +1,6 @@
 #include "window/tableitems.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "game/layout.h"
@@ -34,8 +35,14 @@ std::vector<TableItem> tableItems(const TableState& table) {
         bool selected = false;
         for (int s = 0; s < table.selectionCount; ++s)
             selected = selected || table.selection[s].card == place.card;
-        const int line = isRowPlace(place) ? BottomLine : place.row;
-        items.push_back({Kind::Card, place.card, selected, PlaceArea(place), line});
+        const bool inRow = isRowPlace(place);
+        TableItem item{Kind::Card, place.card, selected, PlaceArea(place),
+                       inRow ? BottomLine : place.row};
+        if (inRow)
+            item.rowSpot = place.slot == table.rowLast    ? TableItem::RowSpot::Last
+                           : place.slot == table.rowFirst ? TableItem::RowSpot::First
+                                                          : TableItem::RowSpot::SecondToLast;
+        items.push_back(item);
     }
 
     std::stable_sort(items.begin(), items.end(), [](const TableItem& a, const TableItem& b) {
@@ -43,6 +50,12 @@ std::vector<TableItem> tableItems(const TableState& table) {
     });
     return items;
 }
+
+namespace {
+QString Count(int n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+} // namespace
 
 QString cardSpokenName(CardNumber card) {
     static const char* const ranks[] = {"As",   "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept",
@@ -56,12 +69,27 @@ QString cardSpokenName(CardNumber card) {
 
 QString itemSpokenName(const TableItem& item, int stockCards) {
     switch (item.kind) {
-    case TableItem::Kind::Card:
-        return cardSpokenName(item.card) +
+    case TableItem::Kind::Card: {
+        QString where;
+        switch (item.rowSpot) {
+        case TableItem::RowSpot::None:
+            where = QStringLiteral(", pyramide, rangée %1").arg(item.line);
+            break;
+        case TableItem::RowSpot::First:
+            where = QStringLiteral(", rangée, première carte");
+            break;
+        case TableItem::RowSpot::SecondToLast:
+            where = QStringLiteral(", rangée, avant-dernière carte");
+            break;
+        case TableItem::RowSpot::Last:
+            where = QStringLiteral(", rangée, dernière carte");
+            break;
+        }
+        return cardSpokenName(item.card) + where +
                (item.selected ? QStringLiteral(", sélectionnée") : QString());
+    }
     case TableItem::Kind::Stock:
-        // The count as the counter under the stock shows it.
-        return QStringLiteral("Pioche, %1 cartes").arg(stockCards);
+        return QStringLiteral("Pioche, ") + Count(stockCards, "carte", "cartes");
     case TableItem::Kind::NewDeal:
         return QStringLiteral("Donne");
     case TableItem::Kind::Undo:
@@ -72,13 +100,45 @@ QString itemSpokenName(const TableItem& item, int stockCards) {
     return {};
 }
 
+QString durationSpoken(int seconds) {
+    const int minutes = seconds / 60;
+    QString words;
+    if (minutes > 0)
+        words += Count(minutes, "minute", "minutes") + u' ';
+    return words + Count(seconds % 60, "seconde", "secondes");
+}
+
+QString timeSpoken(int seconds) {
+    return QStringLiteral("Temps : ") + durationSpoken(seconds);
+}
+
+QString tableSpokenSummary(const TableState& table, int stockCards, int seconds) {
+    int faceDown = 0;
+    for (const auto& column : table.pyramid)
+        for (const CardPlace& place : column)
+            if (place.card != 0 && !isExposed(table, place.column, place.row))
+                ++faceDown;
+    QStringList row;
+    if (table.rowFirst != 0)
+        for (int slot = table.rowFirst; slot <= table.rowLast; ++slot)
+            if (table.drawRow[slot].card != 0)
+                row << cardSpokenName(table.drawRow[slot].card);
+    QString words =
+        QStringLiteral("Pyramide : %1 face cachée ; ").arg(Count(faceDown, "carte", "cartes"));
+    words += row.isEmpty() ? QStringLiteral("rangée vide")
+                           : QStringLiteral("rangée : ") + row.join(QStringLiteral(", "));
+    words += QStringLiteral(" ; pioche : ") + Count(stockCards, "carte", "cartes");
+    return words + QStringLiteral(" ; ") + timeSpoken(seconds);
+}
+
 QString outcomeSpoken(const Outcome& outcome, TableItem::Kind pressed) {
     using K = Outcome::Kind;
     switch (outcome.kind) {
     case K::PairLeft:
-        return QStringLiteral("Paire retirée");
+        return QStringLiteral("Paire retirée : ") + cardSpokenName(outcome.cards[0].card) +
+               QStringLiteral(" et ") + cardSpokenName(outcome.cards[1].card);
     case K::KingLeft:
-        return QStringLiteral("Roi retiré");
+        return QStringLiteral("Roi retiré : ") + cardSpokenName(outcome.cards[0].card);
     case K::Selected:
         return QStringLiteral("Carte sélectionnée : ") + cardSpokenName(outcome.cards[0].card);
     case K::SelectionDropped:
@@ -90,13 +150,19 @@ QString outcomeSpoken(const Outcome& outcome, TableItem::Kind pressed) {
     case K::Dealt:
         return QStringLiteral("Nouvelle donne");
     case K::RemovalUndone:
+        return QStringLiteral("Coup annulé : ") + cardSpokenName(outcome.cards[0].card) +
+               (outcome.count > 1 && outcome.cards[1].card != outcome.cards[0].card
+                    ? QStringLiteral(" et ") + cardSpokenName(outcome.cards[1].card) +
+                          QStringLiteral(" reviennent")
+                    : QStringLiteral(" revient"));
     case K::DrawUndone:
-        return QStringLiteral("Coup annulé");
+        return QStringLiteral("Coup annulé : ") + cardSpokenName(outcome.cards[0].card) +
+               QStringLiteral(" retourne à la pioche");
     case K::QuitAsked:
         return {};
     case K::Nothing:
         // Undo with nothing to take back still answers the command.
-        return pressed == TableItem::Kind::Undo ? QStringLiteral("Coup annulé") : QString();
+        return pressed == TableItem::Kind::Undo ? QStringLiteral("Rien à annuler") : QString();
     }
     return {};
 }

@@ -20,6 +20,11 @@ struct TableItem {
     bool selected = false; // a card of the current selection (shown inverted)
     QRect area;            // the part a press hits, in table pixels
     int line = 0;          // 0 the toolbar, 1..6 the pyramid rows, 7 the stock and the drawn row
+    // Where a card of the drawn row lies in it, as its rule needs: the first
+    // card, the second-to-last (which leaves only with the last or as its
+    // pair) and the last. A row of one card holds only a last card.
+    enum class RowSpot { None, First, SecondToLast, Last };
+    RowSpot rowSpot = RowSpot::None;
 
     // A point that a press there would hit: the middle of the area, so the
     // press never falls on the shared edge of two neighbouring strips or icons.
@@ -37,8 +42,19 @@ std::vector<TableItem> tableItems(const TableState& table);
 
 // French names, as a screen reader speaks them.
 QString cardSpokenName(CardNumber card); // "Dame de pique"
-// "Pioche, 23 cartes" for the stock, with the count of cards it holds.
+// An item with where it lies: "Dame de pique, pyramide, rangée 4", "Sept de
+// cœur, rangée, dernière carte", "Pioche, 23 cartes" for the stock with the
+// count of cards it holds, "Donne".
 QString itemSpokenName(const TableItem& item, int stockCards);
-// What a press on `item` did, in words ("Paire retirée"); empty when there is
-// nothing to say (the window is closing).
+// What a sighted player sees of the table at a glance, for the table's
+// description: the cards still face down in the pyramid, the drawn row's cards
+// from first to last (the covered ones too), the stock and the time.
+QString tableSpokenSummary(const TableState& table, int stockCards, int seconds);
+// A time in words: "2 minutes 5 secondes"; with "Temps : " before it for the clock.
+QString durationSpoken(int seconds);
+QString timeSpoken(int seconds);
+// What an operation did, in words ("Paire retirée : Six de cœur et Sept de
+// cœur"). Empty when there is nothing to say (a press on the green, the window
+// closing). `pressed` is the item pressed: an undo with nothing to take back
+// still answers the command.
 QString outcomeSpoken(const Outcome& outcome, TableItem::Kind pressed);

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +19,8 @@
 #include "window/tablewidget.h"
 
 namespace {
+
+constexpr int ToolbarBottom = 82; // below the icons and their captions
 
 // Three pyramid cells gone from the bottom row, so the Queen of spades above
 // them is uncovered; three cards in the drawn row, the King last.
@@ -39,24 +43,34 @@ struct Heard {
 };
 std::vector<Heard> heard;
 
+// A focus on an item, with its name; a notification shown, with its words.
 void Listen(QAccessibleEvent* event) {
     QAccessibleInterface* iface = event->accessibleInterface();
     if (!iface)
         return;
-    if (event->type() == QAccessible::Focus && event->child() >= 0)
+    if (event->type() == QAccessible::Focus && iface->role() != QAccessible::Pane)
         heard.push_back({event->type(), iface->text(QAccessible::Name)});
-    else if (event->type() == QAccessible::Alert)
-        heard.push_back({event->type(), iface->text(QAccessible::Description)});
+    else if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::Notification)
+        heard.push_back({event->type(), iface->text(QAccessible::Name)});
+}
+
+// A name without where the card lies ("Six de cœur, pyramide, rangée 6" is
+// "Six de cœur"), for the tests that follow cards rather than places.
+QString Short(QString name) {
+    static const QRegularExpression where(QStringLiteral(
+        ", (pyramide, rangée \\d|rangée, (première|avant-dernière|dernière) carte)"));
+    return name.remove(where);
 }
 
 QAccessibleInterface* TableInterface(MainWindow& form) {
     return QAccessible::queryAccessibleInterface(form.tableWidget);
 }
 
-// The name of the item in the focus frame, "" when no frame shows.
+// The name of the item in the focus frame, without where it lies; "" when no
+// frame shows.
 QString Focused(MainWindow& form) {
     QAccessibleInterface* focus = TableInterface(form)->focusChild();
-    return focus ? focus->text(QAccessible::Name) : QString();
+    return focus ? Short(focus->text(QAccessible::Name)) : QString();
 }
 
 // Lets the event loop run until nothing is pending: the screen repainted, as
@@ -131,13 +145,16 @@ QImage Shown(MainWindow& form) {
 int PixelsOffFrame(MainWindow& form, const QRect& area) {
     const QImage shown = Shown(form);
     const QImage& picture = form.painter().image();
-    const QRect black = area.adjusted(-1, -1, 1, 1), yellow = area.adjusted(-2, -2, 2, 2);
+    // Two pixels of black around the item, two of yellow around them, over
+    // the signature too.
+    const QRect black = area.adjusted(-2, -2, 2, 2), yellow = area.adjusted(-4, -4, 4, 4);
     const QRect signature = form.signature->geometry();
     int differing = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QPoint p(x, y);
-            if (signature.contains(p))
+            if (signature.contains(p) &&
+                (area.isEmpty() || !yellow.contains(p) || area.contains(p)))
                 continue;
             QRgb want = picture.pixel(p);
             if (!area.isEmpty() && black.contains(p) && !area.contains(p))
@@ -178,6 +195,8 @@ class TestKeyboard : public QObject {
     void frameGoesAtTheNextPointerMoveOrEscape();
     void ctrlZUndoesAsTheMenuDoes();
     void announcesFocusAndWhatEachActionDid();
+    void pointerLeavingPutsTheIconsOut();
+    void f10OpensTheFirstMenu();
 
   private:
     std::unique_ptr<MainWindow> form_;
@@ -208,16 +227,22 @@ void TestKeyboard::itemsAreReadTopToBottomLeftToRight() {
     for (int i = 0; i < table->childCount(); ++i)
         names << table->child(i)->text(QAccessible::Name);
     // The stock says its count as its counter does: 31 cards less 3 drawn.
-    QCOMPARE(names, (QStringList{"Donne", "Annuler", "Quitter", "Dame de pique", "Cinq de cœur",
-                                 "Six de cœur", "Sept de cœur", "Pioche, 28 cartes", "Huit de cœur",
-                                 "Neuf de cœur", "Roi de cœur"}));
+    // Each card says where it lies; last comes what the last operation did.
+    QCOMPARE(names,
+             (QStringList{"Donne", "Annuler", "Quitter", "Dame de pique, pyramide, rangée 5",
+                          "Cinq de cœur, pyramide, rangée 6", "Six de cœur, pyramide, rangée 6",
+                          "Sept de cœur, pyramide, rangée 6", "Pioche, 28 cartes",
+                          "Huit de cœur, rangée, première carte",
+                          "Neuf de cœur, rangée, avant-dernière carte",
+                          "Roi de cœur, rangée, dernière carte", "Nouvelle donne"}));
+    QCOMPARE(table->child(11)->role(), QAccessible::Notification);
     QCOMPARE(table->child(3)->role(), QAccessible::ListItem);
     QCOMPARE(table->child(7)->role(), QAccessible::Button);
 
     // A selected card says so; the other names of each suit read right.
     Press(*form_, {250, 300}); // the 5 of hearts
     QCOMPARE(table->child(4)->text(QAccessible::Name),
-             QStringLiteral("Cinq de cœur, sélectionnée"));
+             QStringLiteral("Cinq de cœur, pyramide, rangée 6, sélectionnée"));
     QVERIFY(table->child(4)->state().selected);
     QCOMPARE(cardSpokenName(1), QStringLiteral("As de carreau"));
     QCOMPARE(cardSpokenName(24), QStringLiteral("Valet de cœur"));
@@ -305,15 +330,14 @@ void TestKeyboard::enterActsAsAPressThere() {
     }
     for (QPoint at : presses)
         Press(*mouse, at);
-    // The mouse's pointer rests where it last pressed, lighting an icon it
-    // pressed there; the keys' window gets its pointer there too (from
-    // elsewhere: the two windows lie on the same place of the screen, and a
-    // pointer that is already there does not move).
     Move(keys, {300, 200});
-    Move(keys, presses.back());
 
+    // The same table below the toolbar, where a focused icon shows its
+    // caption as under the pointer (the pointer has left the mouse's window).
     QCOMPARE(keys.game().tableText(), mouse->game().tableText());
-    QVERIFY(keys.painter().image() == mouse->painter().image());
+    const QRect table(0, ToolbarBottom, keys.painter().image().width(),
+                      keys.painter().image().height() - ToolbarBottom);
+    QVERIFY(keys.painter().image().copy(table) == mouse->painter().image().copy(table));
     QCOMPARE(keys.clockTimer->isActive(), mouse->clockTimer->isActive());
 }
 
@@ -330,7 +354,7 @@ void TestKeyboard::removedFocusedCardHandsTheFocusToANeighbour() {
     QCOMPARE(Focused(form), QStringLiteral("Quatre de cœur"));
     QVERIFY(!heard.empty());
     QCOMPARE(heard.front().type, QAccessible::Focus);
-    QCOMPARE(heard.front().name, QStringLiteral("Quatre de cœur"));
+    QCOMPARE(heard.front().name, QStringLiteral("Quatre de cœur, pyramide, rangée 5"));
 
     // With the King gone by itself, the focus stays in the row, on the 9.
     QVERIFY(FocusOn(form, "Roi de cœur"));
@@ -400,6 +424,7 @@ void TestKeyboard::frameIsPaintedOverThePictureOnly_data() {
     QTest::newRow("a selected card") << "Cinq de cœur, sélectionnée" << true;
     QTest::newRow("a strip of the row") << "Neuf de cœur" << false;
     QTest::newRow("an icon") << "Donne" << false;
+    QTest::newRow("the icon under the signature") << "Quitter" << false;
     QTest::newRow("the stock") << "Pioche, 28 cartes" << false;
 }
 
@@ -411,7 +436,12 @@ void TestKeyboard::frameIsPaintedOverThePictureOnly() {
         Press(form, {250, 300});
     const QImage picture = form.painter().image().copy();
     QVERIFY(FocusOn(form, item));
-    QCOMPARE(form.painter().image(), picture); // the table picture is untouched
+    const QImage& now = form.painter().image();
+    const QRect below(0, ToolbarBottom, now.width(), now.height() - ToolbarBottom);
+    QCOMPARE(now.copy(below), picture.copy(below)); // the table picture is untouched
+    // A focused icon is lit with its caption, as under the pointer; nothing else is.
+    const bool icon = item == "Donne" || item == "Quitter";
+    QCOMPARE(now != picture, icon);
 
     // On the screen: the frame just outside the item, the rest as the picture.
     QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
@@ -485,7 +515,7 @@ void TestKeyboard::announcesFocusAndWhatEachActionDid() {
     auto said = [&] {
         QStringList alerts;
         for (const Heard& h : heard)
-            if (h.type == QAccessible::Alert)
+            if (h.type == QAccessible::ObjectShow)
                 alerts << h.name;
         heard.clear();
         return alerts;
@@ -494,8 +524,8 @@ void TestKeyboard::announcesFocusAndWhatEachActionDid() {
     Key(form, Qt::Key_Right);
     QCOMPARE(heard.size(), std::size_t(2));
     QCOMPARE(heard[0].type, QAccessible::Focus);
-    QCOMPARE(heard[0].name, QStringLiteral("Dame de pique"));
-    QCOMPARE(heard[1].name, QStringLiteral("Cinq de cœur"));
+    QCOMPARE(heard[0].name, QStringLiteral("Dame de pique, pyramide, rangée 5"));
+    QCOMPARE(heard[1].name, QStringLiteral("Cinq de cœur, pyramide, rangée 6"));
     heard.clear();
 
     Key(form, Qt::Key_Return);
@@ -508,15 +538,54 @@ void TestKeyboard::announcesFocusAndWhatEachActionDid() {
     QVERIFY(FocusOn(form, "Sept de cœur"));
     heard.clear();
     Key(form, Qt::Key_Return);
-    QCOMPARE(said(), QStringList{"Paire retirée"});
+    QCOMPARE(said(), QStringList{"Paire retirée : Six de cœur et Sept de cœur"});
     QVERIFY(FocusOn(form, "Roi de cœur"));
     Key(form, Qt::Key_Return);
-    QCOMPARE(said(), QStringList{"Roi retiré"});
+    QCOMPARE(said(), QStringList{"Roi retiré : Roi de cœur"});
     QVERIFY(FocusOn(form, "Pioche, 28 cartes"));
     Key(form, Qt::Key_Return);
     QCOMPARE(said(), QStringList{"Carte tirée : Valet de trèfle"}); // the pending card
+    // What a sighted player sees at a glance, the covered row cards in order.
     QCOMPARE(TableInterface(form)->text(QAccessible::Description),
-             QStringLiteral("Carte tirée : Valet de trèfle"));
+             QStringLiteral("Pyramide : 12 cartes face cachée ; rangée : Huit de cœur, Neuf de "
+                            "cœur, Valet de trèfle ; pioche : 27 cartes ; Temps : 0 secondes"));
+    form.game().setSeconds(125);
+    Key(form, Qt::Key_T);
+    QCOMPARE(said(), QStringList{"Temps : 2 minutes 5 secondes"});
+
+    // The menu's commands and their keys are said too.
+    Key(form, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(said(), QStringList{"Coup annulé : Valet de trèfle retourne à la pioche"});
+    form.undoAction->trigger(); // after a draw, undo takes back draws
+    QCOMPARE(said(), QStringList{"Coup annulé : Neuf de cœur retourne à la pioche"});
+    Key(form, Qt::Key_F2);
+    QCOMPARE(said(), QStringList{"Nouvelle donne"});
+    form.undoAction->trigger();
+    QCOMPARE(said(), QStringList{"Rien à annuler"});
+}
+
+void TestKeyboard::pointerLeavingPutsTheIconsOut() {
+    MainWindow& form = *form_;
+    // The icon as the pointer leaves it for the green.
+    Move(form, {40, 30});
+    Move(form, {300, 200});
+    const QImage unlit = form.painter().image().copy();
+    Move(form, {40, 30}); // on the deal icon: lit, with its caption
+    QVERIFY(form.painter().image() != unlit);
+    QEvent leave(QEvent::Leave); // straight out of the window from the icon
+    QApplication::sendEvent(form.tableWidget, &leave);
+    Settle();
+    QCOMPARE(form.painter().image(), unlit);
+    QCOMPARE(PixelsOffFrame(form, QRect()), 0); // and on the screen
+}
+
+void TestKeyboard::f10OpensTheFirstMenu() {
+    MainWindow& form = *form_;
+    QVERIFY(!form.menuBar()->activeAction());
+    QTest::keyClick(form.tableWidget, Qt::Key_F10);
+    QCOMPARE(form.menuBar()->activeAction(), form.menuBar()->actions().first());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QApplication::activePopupWidget()->close();
 }
 
 QTEST_MAIN(TestKeyboard)

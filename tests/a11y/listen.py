@@ -1,0 +1,244 @@
+#!/usr/bin/python3
+"""A small screen-reader client on the AT-SPI bus: plays a whole deal with
+xdotool keys and checks, for each key, what a screen reader receives: a focus
+on the item's own object with its name, a notification shown with what the
+move did, children added and removed as cards come and go.
+Usage: listen.py MOVES (lines P|card|card, K|card, D|card drawn)."""
+import subprocess, sys, time
+
+import pyatspi
+from gi.repository import GLib
+
+RANKS = ["As", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf", "Dix",
+         "Valet", "Dame", "Roi"]
+events = []   # (type, detail1, role, name, path) as they come
+failures = 0
+
+
+def fail(message):
+    global failures
+    failures += 1
+    print("FAIL!  :", message, flush=True)
+
+
+def path(acc):
+    try:
+        return acc.path
+    except Exception:
+        return None
+
+
+def on_event(event):
+    try:
+        if event.source.getApplication().name != "trezelle":
+            return
+        role, name = event.source.getRoleName(), event.source.name
+    except Exception:
+        role, name = "?", "?"
+    events.append((event.type, event.detail1, role, name, path(event.source)))
+
+
+def pump(seconds, until=None):
+    """Lets the bus deliver events for up to `seconds`, or until `until()` holds."""
+    context = GLib.MainContext.default()
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        while context.pending():
+            context.iteration(False)
+        if until and until():
+            return True
+        time.sleep(0.02)
+    return bool(until and until())
+
+
+def app():
+    for a in pyatspi.Registry.getDesktop(0):
+        if a is not None and a.name == "trezelle":
+            return a
+    return None
+
+
+def find(acc, role, name):
+    if acc.getRoleName() == role and acc.name == name:
+        return acc
+    for i in range(acc.childCount):
+        c = acc.getChildAtIndex(i)
+        found = c is not None and find(c, role, name)
+        if found:
+            return found
+    return None
+
+
+def items():
+    """[(name, focused, path)] of the table's items in reading order, read fresh."""
+    a = app()
+    a.clear_cache()
+    table = find(a, "panel", "Table de jeu")
+    table.clear_cache()
+    out = []
+    for i in range(table.childCount):
+        c = table.getChildAtIndex(i)
+        c.clear_cache()
+        if c.getRoleName() == "notification":
+            continue
+        out.append((c.name, c.getState().contains(pyatspi.STATE_FOCUSED), path(c)))
+    return out
+
+
+def key(k):
+    start = len(events)
+    subprocess.run(["xdotool", "key", "--delay", "0", k], check=True)
+    return start
+
+
+def focus_events(start):
+    return [e for e in events[start:] if e[0].startswith("object:state-changed:focused") and e[1] == 1]
+
+
+def said(start):
+    return [e[3] for e in events[start:]
+            if e[0].startswith("object:state-changed:showing") and e[1] == 1 and e[2] == "notification"]
+
+
+def expect_said(start, words, what):
+    if not pump(5, lambda: words in said(start)):
+        fail(f"{what}: expected {words!r} spoken, heard {said(start)!r}")
+
+
+def focus_on(target):
+    """Arrows to the item named `target` (or starting with `target + ','`);
+    each arrow must bring a focus event on the item's own object with its name."""
+    for _ in range(40):
+        its = items()
+        names = [n for n, f, p in its]
+        want = [i for i, n in enumerate(names) if n == target or n.startswith(target + ",")]
+        if not want:
+            fail(f"{target!r} not on the table: {names}")
+            return None
+        now = [i for i, (n, f, p) in enumerate(its) if f]
+        if now and now[0] == want[0]:
+            return its[now[0]]
+        if not now:
+            step = "Right"
+        else:
+            n = len(its)
+            step = "Right" if (want[0] - now[0]) % n <= n // 2 else "Left"
+        start = key(step)
+        if not pump(5, lambda: focus_events(start)):
+            fail(f"no focus event after {step} towards {target!r}")
+            return None
+        got = focus_events(start)[-1]
+        fresh = [(n, p) for n, f, p in items() if f]
+        if not fresh or got[3] != fresh[0][0] or got[4] != fresh[0][1]:
+            fail(f"focus event on {got[3]!r} {got[4]}, the focused item is {fresh}")
+    fail(f"could not reach {target!r}")
+    return None
+
+
+def removal(first, words, gone):
+    """Space on `first` (focused) removes `gone`; checks the words, the
+    children removed, and a spoken focus on another object when the focused
+    card left."""
+    before = [p for n, f, p in items() if f][0]
+    start = key("space")
+    expect_said(start, words, f"Space on {first}")
+    pump(0.3)
+    removed = [e for e in events[start:] if e[0].startswith("object:children-changed:remove")]
+    if len(removed) < len(gone):
+        fail(f"{words}: {len(removed)} children-changed:remove for {len(gone)} cards gone")
+    if not pump(5, lambda: focus_events(start)):
+        fail(f"{words}: the focus moved in silence")
+        return
+    landed = focus_events(start)[-1]
+    if landed[4] == before or any(landed[3].startswith(g + ",") for g in gone):
+        fail(f"{words}: the focus landed on {landed[3]!r} {landed[4]}, the card that left")
+
+
+def main():
+    if not pump(20, lambda: app() is not None):
+        fail("the program never reached the bus")
+        return
+    for t in ["object:state-changed:focused", "object:state-changed:showing",
+              "object:children-changed"]:
+        pyatspi.Registry.registerEventListener(on_event, t)
+    wid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "trezelle"],
+                         capture_output=True, text=True, timeout=20).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+    pump(1)
+
+    moves = [line.strip().split("|") for line in open(sys.argv[1]) if line[:1] in "PKD"]
+
+    # A selection dropped: the first card with a following one it does not pair with.
+    its = items()
+    cards = [n.split(",")[0] for n, f, p in its if ", pyramide" in n or ", rangée" in n]
+    rank = lambda name: RANKS.index(name.split(" ")[0]) + 1
+    a, b = next((x, y) for x in cards for y in cards
+                if x != y and rank(x) + rank(y) != 13 and 13 not in (rank(x), rank(y)))
+    focus_on(a)
+    expect_said(key("space"), f"Carte sélectionnée : {a}", "select")
+    focus_on(b)
+    expect_said(key("space"), "Pas de paire : sélection annulée", "no pair")
+
+    start = key("t")
+    if not pump(5, lambda: any(s.startswith("Temps : ") for s in said(start))):
+        fail("T did not speak the time")
+
+    for step, move in enumerate(moves, 1):
+        last = step == len(moves)
+        if move[0] == "D":
+            stock = [n for n, f, p in items() if n.startswith("Pioche")][0]
+            focus_on(stock)
+            expect_said(key("space"), f"Carte tirée : {move[1]}", f"draw {step}")
+        elif move[0] == "K":
+            focus_on(move[1])
+            removal(move[1], f"Roi retiré : {move[1]}", [move[1]])
+        else:
+            focus_on(move[1])
+            expect_said(key("space"), f"Carte sélectionnée : {move[1]}", f"select {step}")
+            focus_on(move[2])
+            if last:
+                # The win is said before the best-times dialog comes up.
+                start = key("space")
+                if not pump(5, lambda: any(s.startswith("Partie gagnée en ") for s in said(start))):
+                    fail(f"the win was not spoken: {said(start)}")
+            else:
+                removal(move[2], f"Paire retirée : {move[1]} et {move[2]}", move[1:])
+        if failures:
+            return
+
+    # The best-times dialog: its name field says the rank and the time.
+    pump(5, lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Meilleurs Temps"],
+                                   capture_output=True).returncode == 0)
+    a = app()
+    a.clear_cache()
+    fields = [a]
+    named = []
+    while fields:
+        acc = fields.pop()
+        if acc is None:
+            continue
+        if acc.getRoleName() == "text" and acc.name.startswith("Nom, 1er, "):
+            named.append(acc.name)
+        fields.extend(acc.getChildAtIndex(i) for i in range(acc.childCount))
+    if not named:
+        fail("no best-times name field named with its rank and time")
+    dialog = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Meilleurs Temps"],
+                            capture_output=True, text=True).stdout.split()
+    start = len(events)
+    subprocess.run(["xdotool", "windowfocus", "--sync", dialog[0], "key", "Return"], check=True)
+    if not pump(10, lambda: any("Partie gagnée en" in s for s in said(start))):
+        fail(f"the winning pair was not spoken after the dialog: {said(start)}")
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+    pump(0.5)
+    expect_said(key("ctrl+z"), f"Coup annulé : {moves[-1][1]} et {moves[-1][2]} reviennent", "undo")
+    start = key("F2")
+    expect_said(start, "Nouvelle donne", "a new deal")
+    pump(0.5, lambda: False)
+    added = [e for e in events[start:] if e[0].startswith("object:children-changed:add")]
+    if not added:
+        fail("a new deal added no children")
+
+
+main()
+print(f"{'FAIL' if failures else 'PASS'}: {failures} failures, {len(events)} events", flush=True)
+sys.exit(1 if failures else 0)
