@@ -16,9 +16,12 @@
 #include "dialogs/pixelpicture.h"
 #include "dialogs/rulesdialog.h"
 #include "game/layout.h"
+#include "game/rules.h"
+#include "game/solver.h"
 #include "paint/tablepainter.h"
 #include "window/nativeframe.h"
 #include "window/tablefocus.h"
+#include "window/tableitems.h"
 #include "window/tablewidget.h"
 
 namespace {
@@ -137,6 +140,8 @@ void MainWindow::createMenu() {
     dealAction = fichier->addAction(QStringLiteral("&Donne"), this, &MainWindow::deal);
     dealAction->setShortcut(QKeySequence(Qt::Key_F2));
     undoAction = fichier->addAction(QStringLiteral("&Annuler"), this, &MainWindow::undo);
+    hintAction = fichier->addAction(QStringLiteral("&Indice"), this, &MainWindow::hint);
+    hintAction->setShortcut(QKeySequence(Qt::Key_H));
     fichier->addSeparator();
     bestTimesAction =
         fichier->addAction(QStringLiteral("&Meilleurs Temps..."), this, &MainWindow::showBestTimes);
@@ -212,6 +217,20 @@ void MainWindow::deal() {
 
 void MainWindow::undo() {
     report(game_->undo());
+}
+
+// The best move and the chance of winning, shown over the table and spoken;
+// the game is only read, so the clock and undo stay as they were.
+void MainWindow::hint() {
+    const Hint found = findHint(game_->table());
+    if (isWon(game_->table()))
+        focus_->clearHint();
+    else if (found.hopeless())
+        focus_->showHint({}, noChanceText(), noChanceText());
+    else
+        focus_->showHint(moveAreas(game_->table(), found.best), hintChanceText(found.chance),
+                         hintSpoken(found.best, found.chance));
+    showChanges();
 }
 
 void MainWindow::showBestTimes() {

@@ -31,6 +31,7 @@ class MainWindow : public QMainWindow {
     QTimer* clockTimer = nullptr;
     QAction* dealAction = nullptr;
     QAction* undoAction = nullptr;
+    QAction* hintAction = nullptr;
     QAction* bestTimesAction = nullptr;
     QAction* quitAction = nullptr;
     QAction* rulesAction = nullptr;
@@ -42,6 +43,7 @@ class MainWindow : public QMainWindow {
     // The commands and events, each handed to the game.
     void deal();
     void undo();
+    void hint();
     void showBestTimes();
     void quit();
     void showRules();

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +28,13 @@ void Ring(QPainter& painter, const QRect& r, const QColor& colour) {
 // on the green, on a white face, on a card back and on an inverted card.
 QRect FrameOuter(const QRect& area) {
     return area.adjusted(-2, -2, 2, 2);
+}
+
+// The focus frame's look, drawn around an item's area.
+void PaintFrameAround(QPainter& painter, const QRect& area) {
+    const QRect outer = FrameOuter(area);
+    Ring(painter, outer, QColor(255, 255, 0));
+    Ring(painter, outer.adjusted(1, 1, -1, -1), Qt::black);
 }
 
 int SquaredDistance(QPoint a, QPoint b) {
@@ -97,6 +105,7 @@ bool TableFocus::follow() {
 
 void TableFocus::tableChanged(const Outcome& outcome) {
     lastOutcome_ = outcome;
+    clearHint();
     follow();
 }
 
@@ -111,6 +120,7 @@ bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
+        clearHint();
         QPointer<TableFocus> alive(this); // a press may end the window
         const bool handled = handleKey(static_cast<const QKeyEvent&>(*event));
         if (alive && showChanges)
@@ -119,6 +129,7 @@ bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        clearHint();
         showFrame(false);
         break;
     case QEvent::Enter:
@@ -128,8 +139,10 @@ bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
         // Only a pointer that really moves: Qt also sends a move to the widget
         // under a resting pointer when widgets come and go.
         const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        if (at != lastPointer_)
+        if (at != lastPointer_) {
+            clearHint();
             showFrame(false);
+        }
         lastPointer_ = at;
         break;
     }
@@ -256,11 +269,76 @@ void TableFocus::updateFrame() {
 }
 
 void TableFocus::paintFrame(QPainter& painter) {
-    if (!shown_ || !hasFocus_)
+    if (shown_ && hasFocus_)
+        PaintFrameAround(painter, focused_.area);
+    if (hintText_.isEmpty())
         return;
-    const QRect outer = FrameOuter(focused_.area);
-    Ring(painter, outer, QColor(255, 255, 0));
-    Ring(painter, outer.adjusted(1, 1, -1, -1), Qt::black);
+    for (const QRect& area : hintAreas_)
+        PaintFrameAround(painter, area);
+    // The text on black inside the frame's yellow, so it reads on the green
+    // and over cards alike.
+    const QRect box = hintTextArea();
+    painter.fillRect(box, Qt::black);
+    Ring(painter, box, QColor(255, 255, 0));
+    painter.setPen(QColor(255, 255, 0));
+    painter.setFont(table_->font());
+    painter.drawText(box, Qt::AlignCenter, hintText_);
+}
+
+// ---- The hint -------------------------------------------------------------------
+
+QRect TableFocus::hintTextArea() const {
+    if (hintText_.isEmpty())
+        return {};
+    const QFontMetrics metrics(table_->font());
+    const QSize size(metrics.horizontalAdvance(hintText_) + 12, metrics.height() + 8);
+    const QRect table = table_->rect();
+    QRect box(QPoint(), size);
+    if (hintAreas_.empty()) {
+        // No move to frame: the words in the middle of the pyramid's space.
+        box.moveCenter(QPoint(table.center().x(), table.height() / 3));
+        return box;
+    }
+    QRect framed;
+    for (const QRect& area : hintAreas_)
+        framed |= FrameOuter(area);
+    // Beside the frames, on the right where it fits, else on the left;
+    // just above the frames when neither side has room.
+    box.moveTop(framed.center().y() - size.height() / 2);
+    box.moveLeft(framed.right() + 6);
+    if (box.right() > table.right()) {
+        box.moveRight(framed.left() - 6);
+        if (box.left() < table.left()) {
+            box.moveLeft(std::max(0, std::min(framed.left(), table.right() - size.width())));
+            box.moveBottom(framed.top() - 4);
+        }
+    }
+    if (box.top() < 0)
+        box.moveTop(0);
+    if (box.bottom() > table.bottom())
+        box.moveBottom(table.bottom());
+    return box;
+}
+
+void TableFocus::showHint(const std::vector<QRect>& areas, const QString& text,
+                          const QString& spoken) {
+    clearHint();
+    hintAreas_ = areas;
+    hintText_ = text;
+    for (const QRect& area : hintAreas_)
+        changed_ += FrameOuter(area);
+    changed_ += hintTextArea();
+    announce(spoken);
+}
+
+void TableFocus::clearHint() {
+    if (hintText_.isEmpty())
+        return;
+    for (const QRect& area : hintAreas_)
+        changed_ += FrameOuter(area);
+    changed_ += hintTextArea();
+    hintAreas_.clear();
+    hintText_.clear();
 }
 
 void TableFocus::announce(const QString& text) {
