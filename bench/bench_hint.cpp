@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "bench/players.h"
@@ -49,26 +50,39 @@ std::vector<TableState> positions(Stage stage, int count) {
     return found;
 }
 
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void BM_Hint(benchmark::State& state) {
     const auto stage = static_cast<Stage>(state.range(0));
     const std::vector<TableState> tables = positions(stage, 200);
-    std::vector<double> ms;
+    // The time of each hint on the thread's own clock (what it costs one
+    // core, whatever else the machine runs), and on the wall clock.
+    std::vector<double> cpu, wall;
     for (auto _ : state) {
-        ms.clear();
+        cpu.clear();
+        wall.clear();
         for (const TableState& t : tables) {
+            const double cpuStart = threadMs();
             const auto start = std::chrono::steady_clock::now();
             const Hint hint = findHint(t);
             benchmark::DoNotOptimize(hint.chance);
-            ms.push_back(
+            wall.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
+            cpu.push_back(threadMs() - cpuStart);
         }
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["positions"] = static_cast<double>(ms.size());
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-    state.counters["max_ms"] = ms.back();
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    state.counters["positions"] = static_cast<double>(cpu.size());
+    state.counters["cpu_p50_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_p95_ms"] = cpu[cpu.size() * 95 / 100];
+    state.counters["cpu_max_ms"] = cpu.back();
+    state.counters["wall_p95_ms"] = wall[wall.size() * 95 / 100];
 }
 BENCHMARK(BM_Hint)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
