@@ -13,6 +13,7 @@
 #include "paint/tablepainter.h"
 #include "window/mainwindow.h"
 #include "window/tablefocus.h"
+#include "window/tableitems.h"
 #include "window/tablewidget.h"
 
 namespace {
@@ -90,6 +91,8 @@ class TestHint : public QObject {
     void framesAndChanceLieOverThePicture();
     void spokenAsItIsWritten_data();
     void spokenAsItIsWritten();
+    void chanceIsWrittenInWholePercent_data();
+    void chanceIsWrittenInWholePercent();
     void hintGoesAtTheNextKeyPressOrMove_data();
     void hintGoesAtTheNextKeyPressOrMove();
 };
@@ -195,6 +198,24 @@ void TestHint::spokenAsItIsWritten() {
     QCOMPARE(Focus(*form).hintText(), written);
     QCOMPARE(heard, std::vector<QString>{spoken});
     QCOMPARE(int(Focus(*form).hintAreas().size()), frames);
+}
+
+void TestHint::chanceIsWrittenInWholePercent_data() {
+    QTest::addColumn<double>("chance");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("nil") << 0.0 << "Chance de gagner : 0 %";
+    QTest::newRow("rounded") << 0.234 << "Chance de gagner : 23 %";
+    QTest::newRow("half up") << 0.235 << "Chance de gagner : 24 %";
+    // A chance that is there, or a loss that is possible, is never hidden by rounding.
+    QTest::newRow("small") << 0.001 << "Chance de gagner : 1 %";
+    QTest::newRow("almost sure") << 0.999 << "Chance de gagner : 99 %";
+    QTest::newRow("sure") << 1.0 << "Chance de gagner : 100 %";
+}
+
+void TestHint::chanceIsWrittenInWholePercent() {
+    QFETCH(double, chance);
+    QFETCH(QString, written);
+    QCOMPARE(hintChanceText(chance), written);
 }
 
 void TestHint::hintGoesAtTheNextKeyPressOrMove_data() {
