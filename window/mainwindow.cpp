@@ -19,6 +19,7 @@
 #include "game/rules.h"
 #include "game/solver.h"
 #include "paint/tablepainter.h"
+#include "window/hintwords.h"
 #include "window/nativeframe.h"
 #include "window/tablefocus.h"
 #include "window/tableitems.h"

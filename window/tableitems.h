@@ -42,20 +42,3 @@ QString itemSpokenName(const TableItem& item, int stockCards);
 // What a press on `item` did, in words ("Paire retirée"); empty when there is
 // nothing to say (the window is closing).
 QString outcomeSpoken(const Outcome& outcome, TableItem::Kind pressed);
-
-// ---- The hint ----------------------------------------------------------------
-
-struct Move;
-// The areas the hint frames for a move: the cards of a pair or the King, or
-// the stock for a draw.
-std::vector<QRect> moveAreas(const TableState& table, const Move& move);
-// A chance as the player reads it, in whole percent; a chance that is neither
-// nil nor certain never shows as 0 % or 100 %.
-int chancePercent(double chance);
-// "Chance de gagner : 23 %", written beside the hint's frame.
-QString hintChanceText(double chance);
-// What a screen reader says of a hint: "Indice : Sept de carreau avec Six de
-// pique, chance de gagner 23 %".
-QString hintSpoken(const Move& move, double chance);
-// When no move keeps any chance of winning, written and spoken alike.
-QString noChanceText();

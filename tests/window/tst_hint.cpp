@@ -11,6 +11,7 @@
 
 #include "game/rules.h"
 #include "paint/tablepainter.h"
+#include "window/hintwords.h"
 #include "window/mainwindow.h"
 #include "window/tablefocus.h"
 #include "window/tableitems.h"
