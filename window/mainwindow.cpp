@@ -20,11 +20,14 @@
 #include "dialogs/rulesdialog.h"
 #include "game/layout.h"
 #include "game/rules.h"
+#include "game/solver.h"
 #include "paint/tablepainter.h"
 #include "statistics/statisticsdialog.h"
 #include "statistics/statsfile.h"
+#include "window/hintwords.h"
 #include "window/nativeframe.h"
 #include "window/tablefocus.h"
+#include "window/tableitems.h"
 #include "window/tablewidget.h"
 
 namespace {
@@ -162,6 +165,8 @@ void MainWindow::createMenu() {
     dealAction = fichier->addAction(QStringLiteral("&Donne"), this, &MainWindow::deal);
     dealAction->setShortcut(QKeySequence(Qt::Key_F2));
     undoAction = fichier->addAction(QStringLiteral("&Annuler"), this, &MainWindow::undo);
+    hintAction = fichier->addAction(QStringLiteral("&Indice"), this, &MainWindow::hint);
+    hintAction->setShortcut(QKeySequence(Qt::Key_H));
     fichier->addSeparator();
     bestTimesAction =
         fichier->addAction(QStringLiteral("&Meilleurs Temps..."), this, &MainWindow::showBestTimes);
@@ -242,6 +247,20 @@ void MainWindow::undo() {
     report(outcome);
     if (outcome.kind == Outcome::Kind::Nothing && focus_)
         focus_->announce(QStringLiteral("Rien à annuler"));
+}
+
+// The best move and the chance of winning, shown over the table and spoken;
+// the game is only read, so the clock and undo stay as they were.
+void MainWindow::hint() {
+    const Hint found = findHint(game_->table());
+    if (isWon(game_->table()))
+        focus_->clearHint();
+    else if (found.hopeless())
+        focus_->showHint({}, noChanceText(), noChanceText());
+    else
+        focus_->showHint(moveAreas(game_->table(), found.best), hintChanceText(found.chance),
+                         hintSpoken(found.best, found.chance));
+    showChanges();
 }
 
 void MainWindow::showBestTimes() {

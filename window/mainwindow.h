@@ -32,6 +32,7 @@ class MainWindow : public QMainWindow {
     QTimer* clockTimer = nullptr;
     QAction* dealAction = nullptr;
     QAction* undoAction = nullptr;
+    QAction* hintAction = nullptr;
     QAction* bestTimesAction = nullptr;
     QAction* statisticsAction = nullptr;
     QAction* quitAction = nullptr;
@@ -44,6 +45,7 @@ class MainWindow : public QMainWindow {
     // The commands and events, each handed to the game.
     void deal();
     void undo();
+    void hint();
     void showBestTimes();
     void showStatistics();
     void quit();

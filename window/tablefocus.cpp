@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -110,6 +111,7 @@ bool TableFocus::follow() {
 void TableFocus::tableChanged(const Outcome& outcome) {
     if (auto* table = dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(table_)))
         table->sync(notify);
+    clearHint();
     follow();
     QString said = outcomeSpoken(outcome, pressed_);
     if (outcome.won)
@@ -130,6 +132,7 @@ bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
+        clearHint();
         QPointer<TableFocus> alive(this); // a press may end the window
         const bool handled = handleKey(static_cast<const QKeyEvent&>(*event));
         if (alive && showChanges)
@@ -138,6 +141,7 @@ bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        clearHint();
         showFrame(false);
         break;
     case QEvent::Enter:
@@ -147,8 +151,10 @@ bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
         // Only a pointer that really moves: Qt also sends a move to the widget
         // under a resting pointer when widgets come and go.
         const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        if (at != lastPointer_)
+        if (at != lastPointer_) {
+            clearHint();
             showFrame(false);
+        }
         lastPointer_ = at;
         break;
     }
@@ -283,9 +289,76 @@ void TableFocus::updateFrame() {
 }
 
 void TableFocus::paintFrame(QPainter& painter) {
-    if (!shown_ || !hasFocus_)
+    if (shown_ && hasFocus_)
+        paintFocusFrame(painter, focused_.area);
+    if (hintText_.isEmpty())
         return;
-    paintFocusFrame(painter, focused_.area);
+    for (const QRect& area : hintAreas_)
+        paintFocusFrame(painter, area);
+    // The text on black inside the frame's yellow, so it reads on the green
+    // and over cards alike.
+    const QRect box = hintTextArea();
+    painter.fillRect(box, Qt::black);
+    Ring(painter, box, FrameLine, QColor(255, 255, 0));
+    painter.setPen(QColor(255, 255, 0));
+    painter.setFont(table_->font());
+    painter.drawText(box, Qt::AlignCenter, hintText_);
+}
+
+// ---- The hint -------------------------------------------------------------------
+
+QRect TableFocus::hintTextArea() const {
+    if (hintText_.isEmpty())
+        return {};
+    const QFontMetrics metrics(table_->font());
+    const QSize size(metrics.horizontalAdvance(hintText_) + 12, metrics.height() + 8);
+    const QRect table = table_->rect();
+    QRect box(QPoint(), size);
+    if (hintAreas_.empty()) {
+        // No move to frame: the words in the middle of the pyramid's space.
+        box.moveCenter(QPoint(table.center().x(), table.height() / 3));
+        return box;
+    }
+    QRect framed;
+    for (const QRect& area : hintAreas_)
+        framed |= focusFrameBounds(area);
+    // Beside the frames, on the right where it fits, else on the left;
+    // just above the frames when neither side has room.
+    box.moveTop(framed.center().y() - size.height() / 2);
+    box.moveLeft(framed.right() + 6);
+    if (box.right() > table.right()) {
+        box.moveRight(framed.left() - 6);
+        if (box.left() < table.left()) {
+            box.moveLeft(std::max(0, std::min(framed.left(), table.right() - size.width())));
+            box.moveBottom(framed.top() - 4);
+        }
+    }
+    if (box.top() < 0)
+        box.moveTop(0);
+    if (box.bottom() > table.bottom())
+        box.moveBottom(table.bottom());
+    return box;
+}
+
+void TableFocus::showHint(const std::vector<QRect>& areas, const QString& text,
+                          const QString& spoken) {
+    clearHint();
+    hintAreas_ = areas;
+    hintText_ = text;
+    for (const QRect& area : hintAreas_)
+        changed_ += focusFrameBounds(area);
+    changed_ += hintTextArea();
+    announce(spoken);
+}
+
+void TableFocus::clearHint() {
+    if (hintText_.isEmpty())
+        return;
+    for (const QRect& area : hintAreas_)
+        changed_ += focusFrameBounds(area);
+    changed_ += hintTextArea();
+    hintAreas_.clear();
+    hintText_.clear();
 }
 
 void TableFocus::announce(const QString& text) {

@@ -64,6 +64,19 @@ class TableFocus : public QObject {
     // frame has moved.
     bool follow();
 
+    // A hint on show, painted like the focus frame: a frame around each of
+    // `areas` with `text` beside them, or the text alone when there is no
+    // area. `spoken` goes to the screen reader as the keyboard's
+    // announcements do. The hint goes at the next key, press or move on the
+    // table, or when the table changes.
+    void showHint(const std::vector<QRect>& areas, const QString& text, const QString& spoken);
+    void clearHint();
+    bool hintShown() const { return !hintText_.isEmpty(); }
+    const std::vector<QRect>& hintAreas() const { return hintAreas_; }
+    QString hintText() const { return hintText_; }
+    // Where the hint's text is painted.
+    QRect hintTextArea() const;
+
     // The part of the table where the frame was or is, since the last call,
     // which it forgets.
     QRegion takeChangedRegion();
@@ -103,4 +116,6 @@ class TableFocus : public QObject {
     // The kind of item a key pressed, for the words of its outcome; a card
     // for the mouse, as a press there says nothing when nothing changed.
     TableItem::Kind pressed_ = TableItem::Kind::Card;
+    std::vector<QRect> hintAreas_;
+    QString hintText_;
 };

@@ -1,0 +1,138 @@
+// The hint: how long it takes to answer on a fresh deal, in the middle of a
+// game and near its end (the 95th percentile over many positions, on one
+// core), and how well it plays: the win rate of a player that always follows
+// it, beside the greedy player and a player that may peek at every card, and
+// how the chance announced on a fresh deal compares with the rate measured.
+//
+// The number of deals for the players is TREZELLE_HINT_DEALS (default 1000).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "bench/players.h"
+#include "game/solver.h"
+
+namespace {
+
+// Positions of a game: the fresh deal, the middle (ten cards drawn) and near
+// the end (the stock down to five cards or fewer), met by following the hint.
+enum class Stage { Fresh, Middle, End };
+
+std::vector<TableState> positions(Stage stage, int count) {
+    std::vector<TableState> found;
+    for (std::uint32_t seed = 5000; static_cast<int>(found.size()) < count; ++seed) {
+        players::Seat seat(seed);
+        if (stage == Stage::Fresh) {
+            found.push_back(seat.game.table());
+            continue;
+        }
+        for (;;) {
+            const TableState& t = seat.game.table();
+            const std::vector<Move> list = players::forwardMoves(t);
+            if (isWon(t) || list.empty())
+                break;
+            const bool middle = stage == Stage::Middle && t.drawnCount >= 10;
+            const bool end = stage == Stage::End && t.drawnCount >= 26;
+            if (middle || end) {
+                found.push_back(t);
+                break;
+            }
+            players::make(seat.game, findHint(t).best);
+        }
+    }
+    return found;
+}
+
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void BM_Hint(benchmark::State& state) {
+    const auto stage = static_cast<Stage>(state.range(0));
+    const std::vector<TableState> tables = positions(stage, 200);
+    // The time of each hint on the thread's own clock (what it costs one
+    // core, whatever else the machine runs), and on the wall clock.
+    std::vector<double> cpu, wall;
+    for (auto _ : state) {
+        cpu.clear();
+        wall.clear();
+        for (const TableState& t : tables) {
+            const double cpuStart = threadMs();
+            const auto start = std::chrono::steady_clock::now();
+            const Hint hint = findHint(t);
+            benchmark::DoNotOptimize(hint.chance);
+            wall.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            cpu.push_back(threadMs() - cpuStart);
+        }
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    state.counters["positions"] = static_cast<double>(cpu.size());
+    state.counters["cpu_p50_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_p95_ms"] = cpu[cpu.size() * 95 / 100];
+    state.counters["cpu_max_ms"] = cpu.back();
+    state.counters["wall_p95_ms"] = wall[wall.size() * 95 / 100];
+}
+BENCHMARK(BM_Hint)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Half the width of the 95 % confidence interval of a rate, in points.
+double margin(double rate, int n) {
+    return 100 * 1.96 * std::sqrt(rate * (1 - rate) / n);
+}
+
+void BM_Players(benchmark::State& state) {
+    const char* env = std::getenv("TREZELLE_HINT_DEALS");
+    const int deals = env ? std::max(1, std::atoi(env)) : 1000;
+    int greedyWins = 0, hintWins = 0, peekWins = 0, peekGaveUp = 0;
+    double announced = 0;
+    for (auto _ : state) {
+        players::Peeker peeker(2'000'000);
+        for (int i = 0; i < deals; ++i) {
+            const auto seed = static_cast<std::uint32_t>(1 + i);
+            greedyWins += players::playDeal(seed, players::greedy);
+            bool first = true;
+            hintWins += players::playDeal(seed, [&](const TableState& t, const std::vector<Move>&) {
+                const Hint hint = findHint(t);
+                if (first)
+                    announced += hint.chance;
+                first = false;
+                return hint.best;
+            });
+            players::Seat seat(seed);
+            peekWins += peeker.solve(solver::dealOf(seat.game.table(), seed));
+            peekGaveUp += peeker.gaveUp;
+        }
+    }
+    const double g = double(greedyWins) / deals, h = double(hintWins) / deals,
+                 p = double(peekWins) / deals, a = announced / deals;
+    state.counters["deals"] = deals;
+    state.counters["greedy_%"] = 100 * g;
+    state.counters["hint_%"] = 100 * h;
+    state.counters["peek_%"] = 100 * p;
+    state.counters["peek_gave_up"] = peekGaveUp;
+    state.counters["announced_%"] = 100 * a;
+    std::printf("deals %d\n"
+                "greedy player     %6.2f %% +- %.2f\n"
+                "hint player       %6.2f %% +- %.2f  (%.2f x greedy)\n"
+                "peeking player    %6.2f %% +- %.2f  (searches given up: %d, counted lost)\n"
+                "announced chance on the fresh deal, mean %6.2f %%  (hint player's rate - "
+                "announced: %+.2f points)\n",
+                deals, 100 * g, margin(g, deals), 100 * h, margin(h, deals), g > 0 ? h / g : 0.0,
+                100 * p, margin(p, deals), peekGaveUp, 100 * a, 100 * (h - a));
+}
+BENCHMARK(BM_Players)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,344 @@
+#include "game/solver.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+
+// Cell numbers of pyramid row j (1..6), position a (1..j).
+constexpr int cellOf(int j, int a) {
+    return j * (j - 1) / 2 + (a - 1);
+}
+
+struct CellGeometry {
+    std::array<std::uint32_t, PyramidCells> below{}; // the two cells that cover each cell
+    std::array<std::uint8_t, PyramidCells> row{};
+    std::array<std::uint8_t, PyramidCells> column{};
+};
+
+constexpr CellGeometry makeGeometry() {
+    CellGeometry g;
+    for (int j = 1; j <= 6; ++j)
+        for (int a = 1; a <= j; ++a) {
+            const int c = cellOf(j, a);
+            g.row[c] = static_cast<std::uint8_t>(j);
+            g.column[c] = static_cast<std::uint8_t>(dealColumn(a, j));
+            if (j < 6)
+                g.below[c] = (1u << cellOf(j + 1, a)) | (1u << cellOf(j + 1, a + 1));
+        }
+    return g;
+}
+constexpr CellGeometry Geometry = makeGeometry();
+
+// splitmix64: small, fast and good enough to shuffle cards.
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    unsigned below(unsigned n) { return static_cast<unsigned>((next() >> 32) * n >> 32); }
+};
+
+template <typename Range> void shuffle(Range& cards, int n, Random& random) {
+    for (int i = n - 1; i > 0; --i)
+        std::swap(cards[i], cards[random.below(static_cast<unsigned>(i + 1))]);
+}
+
+std::uint64_t hashView(const PlayerView& view) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 0x100000001B3ull;
+    };
+    for (CardNumber c : view.faceUp)
+        mix(c);
+    mix(view.present);
+    mix(0xFFu);
+    for (CardNumber c : view.row)
+        mix(c);
+    mix(0xFEu);
+    for (CardNumber c : view.unseen)
+        mix(c);
+    mix(static_cast<std::uint64_t>(view.stockCount));
+    return h;
+}
+
+} // namespace
+
+int pyramidCellIndex(int column, int row) {
+    if (row < 1 || row > 6)
+        return -1;
+    const int twiceA = column + row - 5;
+    if (twiceA < 2 || twiceA % 2 != 0 || twiceA / 2 > row)
+        return -1;
+    return cellOf(row, twiceA / 2);
+}
+
+PlayerView playerView(const TableState& t) {
+    PlayerView view;
+    std::array<bool, DeckSize + 1> onTable{};
+    std::array<bool, DeckSize + 1> seen{};
+    for (int j = 1; j <= 6; ++j)
+        for (int a = 1; a <= j; ++a) {
+            const int column = dealColumn(a, j);
+            const CardNumber c = t.pyramid[column][j].card;
+            if (c == 0)
+                continue;
+            const int cell = cellOf(j, a);
+            view.present |= 1u << cell;
+            onTable[c] = true;
+            if (isExposed(t, column, j)) {
+                view.faceUp[cell] = c;
+                seen[c] = true;
+            }
+        }
+    if (t.rowFirst != 0)
+        for (int k = t.rowFirst; k <= t.rowLast; ++k) {
+            const CardNumber c = t.drawRow[k].card;
+            view.row.push_back(c);
+            onTable[c] = seen[c] = true;
+        }
+    // A card is unseen when it is still in the stock or lies face down; the
+    // rest of those that have left the stock are removed.
+    for (int c = 1; c <= DeckSize; ++c) {
+        if (seen[c])
+            continue;
+        const bool inStock = t.dealt[c] == 0;
+        if (inStock || onTable[c])
+            view.unseen.push_back(static_cast<CardNumber>(c));
+        view.stockCount += inStock;
+    }
+    return view;
+}
+
+namespace solver {
+
+bool Deal::exposed(int cell) const {
+    return (present >> cell & 1u) != 0 && (present & Geometry.below[cell]) == 0;
+}
+
+std::vector<DealMove> dealMoves(const Deal& d) {
+    using W = Spot::Where;
+    std::array<Spot, 9> spots;
+    int n = 0;
+    for (int cell = 0; cell < PyramidCells; ++cell)
+        if (d.exposed(cell))
+            spots[n++] = {W::Cell, static_cast<std::uint8_t>(cell), d.cells[cell]};
+    const int rowCards = d.hi - d.lo;
+    if (rowCards >= 1)
+        spots[n++] = {W::RowFirst, 0, d.row[d.lo]};
+    if (rowCards >= 3)
+        spots[n++] = {W::RowBeforeLast, 0, d.row[d.hi - 2]};
+    if (rowCards >= 2)
+        spots[n++] = {W::RowLast, 0, d.row[d.hi - 1]};
+    std::vector<DealMove> list;
+    for (int i = 0; i < n; ++i)
+        for (int k = i + 1; k < n; ++k) {
+            if (!pairs(spots[i].card, spots[k].card))
+                continue;
+            // The second-to-last card of a row of three or more goes only with the last.
+            const bool waits =
+                spots[i].where == W::RowBeforeLast || spots[k].where == W::RowBeforeLast;
+            const bool withLast = spots[i].where == W::RowLast || spots[k].where == W::RowLast;
+            if (!waits || withLast)
+                list.push_back({spots[i], spots[k], 2});
+        }
+    for (int i = 0; i < n; ++i)
+        if (isKing(spots[i].card) && spots[i].where != W::RowBeforeLast)
+            list.push_back({spots[i], {}, 1});
+    if (d.stockLeft > 0)
+        list.push_back({});
+    return list;
+}
+
+void play(Deal& d, const DealMove& move) {
+    using W = Spot::Where;
+    if (move.count == 0) {
+        assert(d.stockLeft > 0);
+        d.row[d.hi++] = d.stock[--d.stockLeft];
+        return;
+    }
+    // Row cards go from the back first, so a pair of the last two cards
+    // takes both from the end.
+    int fromEnd = 0;
+    bool fromFront = false;
+    for (const Spot* s : {&move.a, &move.b}) {
+        if (s == &move.b && move.count == 1)
+            break;
+        switch (s->where) {
+        case W::Cell:
+            d.present &= ~(1u << s->cell);
+            break;
+        case W::RowFirst:
+            fromFront = true;
+            break;
+        case W::RowBeforeLast:
+        case W::RowLast:
+            ++fromEnd;
+            break;
+        }
+    }
+    d.hi -= fromEnd;
+    if (fromFront)
+        ++d.lo;
+    if (d.lo >= d.hi)
+        d.lo = d.hi = 0;
+}
+
+namespace {
+// What taking a card from a spot is worth to the rollout player: the row's
+// back cards most, as the next draw would bury them; a pyramid card next, as
+// it stays where it is; the row's first card least.
+int spotWorth(const Spot& s) {
+    switch (s.where) {
+    case Spot::Where::Cell:
+        return 2;
+    case Spot::Where::RowFirst:
+        return 1;
+    case Spot::Where::RowBeforeLast:
+    case Spot::Where::RowLast:
+        return 3;
+    }
+    return 0;
+}
+// Each pyramid card a pair turns face up is worth as much again.
+constexpr int UncoverWorth = 3;
+} // namespace
+
+DealMove rolloutChoice(const Deal& d) {
+    DealMove best{};
+    int bestWorth = -1;
+    for (const DealMove& m : dealMoves(d)) {
+        int worth = -1;
+        if (m.count == 1)
+            worth = 100; // a King never pairs: taking it never costs anything
+        else if (m.count == 2) {
+            worth = spotWorth(m.a) + spotWorth(m.b);
+            std::uint32_t after = d.present;
+            for (const Spot* s : {&m.a, &m.b})
+                if (s->where == Spot::Where::Cell)
+                    after &= ~(1u << s->cell);
+            for (int cell = 0; cell < PyramidCells; ++cell)
+                if ((after >> cell & 1u) && (after & Geometry.below[cell]) == 0 && !d.exposed(cell))
+                    worth += UncoverWorth;
+        }
+        if (worth > bestWorth) {
+            bestWorth = worth;
+            best = m;
+        }
+    }
+    return best;
+}
+
+bool playOut(Deal& d) {
+    for (;;) {
+        const DealMove m = rolloutChoice(d);
+        if (m.count == 0 && d.stockLeft == 0)
+            return d.won();
+        play(d, m);
+    }
+}
+
+Deal sampleDeal(const PlayerView& view, std::uint64_t seed) {
+    Deal d;
+    Random random{seed};
+    std::array<CardNumber, DeckSize> unseen{};
+    const int n = static_cast<int>(view.unseen.size());
+    std::copy(view.unseen.begin(), view.unseen.end(), unseen.begin());
+    shuffle(unseen, n, random);
+    int next = 0;
+    d.present = view.present;
+    for (int cell = 0; cell < PyramidCells; ++cell) {
+        if ((view.present >> cell & 1u) == 0)
+            continue;
+        d.cells[cell] = view.faceUp[cell] != 0 ? view.faceUp[cell] : unseen[next++];
+    }
+    for (CardNumber c : view.row)
+        d.row[d.hi++] = c;
+    assert(n - next == view.stockCount);
+    for (; next < n; ++next)
+        d.stock[d.stockLeft++] = unseen[next];
+    return d;
+}
+
+Deal dealOf(const TableState& t, std::uint64_t seed) {
+    Deal d;
+    for (int j = 1; j <= 6; ++j)
+        for (int a = 1; a <= j; ++a) {
+            const CardNumber c = t.pyramid[dealColumn(a, j)][j].card;
+            if (c == 0)
+                continue;
+            d.present |= 1u << cellOf(j, a);
+            d.cells[cellOf(j, a)] = c;
+        }
+    if (t.rowFirst != 0)
+        for (int k = t.rowFirst; k <= t.rowLast; ++k)
+            d.row[d.hi++] = t.drawRow[k].card;
+    for (int c = 1; c <= DeckSize; ++c)
+        if (t.dealt[c] == 0)
+            d.stock[d.stockLeft++] = static_cast<CardNumber>(c);
+    Random random{seed};
+    shuffle(d.stock, d.stockLeft, random);
+    return d;
+}
+
+DealMove dealMove(const TableState& t, const Move& move) {
+    auto spot = [&t](const CardPlace& p) {
+        Spot s;
+        s.card = p.card;
+        if (p.slot == 0) {
+            s.where = Spot::Where::Cell;
+            s.cell = static_cast<std::uint8_t>(pyramidCellIndex(p.column, p.row));
+        } else if (p.slot == t.rowLast && t.rowLast > t.rowFirst) {
+            s.where = Spot::Where::RowLast;
+        } else if (p.slot == t.rowFirst) {
+            s.where = Spot::Where::RowFirst;
+        } else {
+            s.where = Spot::Where::RowBeforeLast;
+        }
+        return s;
+    };
+    switch (move.kind) {
+    case Move::Kind::Pair:
+        return {spot(move.first), spot(move.second), 2};
+    case Move::Kind::King:
+        return {spot(move.first), {}, 1};
+    default:
+        return {};
+    }
+}
+
+} // namespace solver
+
+Hint findHint(const TableState& table, const HintSettings& settings) {
+    Hint hint;
+    const PlayerView view = playerView(table);
+    const std::uint64_t seed = hashView(view);
+    for (const Move& m : moves(table)) {
+        if (m.kind == Move::Kind::Undo)
+            continue;
+        const solver::DealMove dm = solver::dealMove(table, m);
+        int wins = 0;
+        // The same random deals for every move, so their chances differ by
+        // the moves and not by the luck of the deals.
+        for (int s = 0; s < settings.samples; ++s) {
+            solver::Deal d = solver::sampleDeal(view, seed + static_cast<std::uint64_t>(s));
+            solver::play(d, dm);
+            wins += solver::playOut(d);
+        }
+        hint.moves.push_back({m, settings.samples > 0 ? double(wins) / settings.samples : 0.0});
+    }
+    if (hint.moves.empty())
+        return hint;
+    hint.best = hint.moves.front().move;
+    hint.chance = hint.moves.front().chance;
+    for (const MoveChance& mc : hint.moves)
+        if (mc.chance > hint.chance) {
+            hint.best = mc.move;
+            hint.chance = mc.chance;
+        }
+    return hint;
+}

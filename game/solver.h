@@ -1,0 +1,132 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/cards.h"
+#include "game/rules.h"
+#include "game/tablestate.h"
+
+// The hint: for what a player can see of a table, the chance of winning after
+// each move they have, and so the best move and the chance of the position.
+//
+// The solver never sees the table itself, only a PlayerView: the face-up
+// pyramid cards, the drawn row, and the cards not seen (the face-down cards
+// and the stock together, as one set). Which unseen card lies where cannot
+// reach it, so it cannot peek.
+//
+// How a chance is found (see ARCHITECTURE.md): the unseen cards are dealt at
+// random into the face-down cells and the stock, as the deal and the draws
+// do, the move is made, and the game is played out by a fixed player that
+// looks only at face-up cards (the rollout player). The chance of a move is
+// the share of these games won. It is the win rate of a real strategy that
+// uses nothing hidden, so it is honest: following the hint, which picks the
+// best move at every step, does at least as well.
+
+inline constexpr int PyramidCells = 21;
+
+// The deal cell of pyramid (column, row), numbered 0..20 from the top row
+// down and each row from the left; -1 for a cell outside the deal.
+int pyramidCellIndex(int column, int row);
+
+struct PlayerView {
+    // The card of each face-up (exposed) cell, 0 where the cell is face down
+    // or empty.
+    std::array<CardNumber, PyramidCells> faceUp{};
+    std::uint32_t present = 0;      // bit i: cell i holds a card, face up or down
+    std::vector<CardNumber> row;    // the drawn row, first card first
+    std::vector<CardNumber> unseen; // face-down cards and the stock, by card number
+    int stockCount = 0;             // how many of the unseen cards are in the stock
+
+    bool operator==(const PlayerView&) const = default;
+};
+
+// What the player sees of the table. Face-down cards and the stock count
+// only as the set they make together.
+PlayerView playerView(const TableState& table);
+
+struct MoveChance {
+    Move move;
+    double chance = 0; // of winning after the move, 0..1
+};
+
+struct HintSettings {
+    // Games played out after each move; the chance's standard error is at
+    // most 0.5 / sqrt(samples).
+    int samples = 1000;
+};
+
+struct Hint {
+    // Every move of the table but undo, in the order of rules.h's moves(),
+    // each with its chance. Empty when the table has no move.
+    std::vector<MoveChance> moves;
+    // The move with the highest chance (ties go to the earliest), and the
+    // chance of the position. Meaningless when `moves` is empty.
+    Move best;
+    double chance = 0;
+    bool hasMove() const { return !moves.empty(); }
+    // No move kept any chance: none of the games played out was won.
+    bool hopeless() const { return chance <= 0; }
+};
+
+// The hint for the table, as the player sees it. The same view always gives
+// the same hint: the random deals are seeded from the view itself.
+Hint findHint(const TableState& table, const HintSettings& settings = {});
+
+// ---- The playing model, for the hint and for the benchmark's players ----------
+
+namespace solver {
+
+// A table with every card known, in a compact form that plays fast. The row
+// holds row[lo..hi); the next draw is stock[stockLeft - 1].
+struct Deal {
+    std::array<CardNumber, PyramidCells> cells{};
+    std::uint32_t present = 0;
+    std::array<CardNumber, 32> row{};
+    int lo = 0;
+    int hi = 0;
+    std::array<CardNumber, 31> stock{};
+    int stockLeft = 0;
+
+    bool exposed(int cell) const;
+    bool won() const { return present == 0 && lo == hi && stockLeft == 0; }
+};
+
+// One place a card can be taken from: a pyramid cell, or the row's first,
+// second-to-last or last card.
+struct Spot {
+    enum class Where : std::uint8_t { Cell, RowFirst, RowBeforeLast, RowLast };
+    Where where = Where::Cell;
+    std::uint8_t cell = 0;
+    CardNumber card = 0;
+};
+struct DealMove {
+    Spot a;
+    Spot b;
+    std::uint8_t count = 0; // 2 a pair, 1 a King, 0 a draw
+};
+
+// The moves of the deal (no undo): pairs, Kings, then a draw.
+std::vector<DealMove> dealMoves(const Deal& deal);
+void play(Deal& deal, const DealMove& move);
+
+// The rollout player: removes a King when it can, else the pair that frees
+// the most, else draws. It reads only the cards a player sees. Plays to the
+// end; true when the deal is won.
+bool playOut(Deal& deal);
+// The rollout player's choice, or a draw (count 0) when it has no removal.
+DealMove rolloutChoice(const Deal& deal);
+
+// A deal for the view: the unseen cards shuffled by `seed` into the
+// face-down cells and the stock.
+Deal sampleDeal(const PlayerView& view, std::uint64_t seed);
+
+// The same table with every card known (for players that may peek, and for
+// tests); the stock's order is not on the table, so it is shuffled by `seed`.
+Deal dealOf(const TableState& table, std::uint64_t seed);
+
+// The deal's move for a move of rules.h on `table`.
+DealMove dealMove(const TableState& table, const Move& move);
+
+} // namespace solver

@@ -1,0 +1,172 @@
+// The hint's solver: tables whose answer is known, the hint over random play
+// (always a legal move; the solver's own playing model agrees with the rules),
+// and that it sees only what a player sees.
+#include <QTest>
+#include <random>
+
+#include "game/rules.h"
+#include "game/solver.h"
+#include "tests/game/fixture.h"
+
+namespace {
+
+std::string moveText(const Move& m) {
+    switch (m.kind) {
+    case Move::Kind::Pair:
+        return cardName(m.first.card) + "+" + cardName(m.second.card);
+    case Move::Kind::King:
+        return cardName(m.first.card);
+    case Move::Kind::Draw:
+        return "draw";
+    case Move::Kind::Undo:
+        return "undo";
+    }
+    return "?";
+}
+
+std::string hintText(const Hint& h) {
+    std::string s;
+    for (const MoveChance& mc : h.moves)
+        s += moveText(mc.move) + "=" + std::to_string(mc.chance) + " ";
+    return s + "best " + moveText(h.best);
+}
+
+} // namespace
+
+class TestSolver : public QObject {
+    Q_OBJECT
+  private slots:
+    void knownAnswers_data();
+    void knownAnswers();
+    void hintIsLegalAndModelAgreesOverRandomPlay();
+    void hiddenCardsDoNotChangeTheHint_data();
+    void hiddenCardsDoNotChangeTheHint();
+};
+
+void TestSolver::knownAnswers_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("best"); // "" when the table has no move
+    QTest::addColumn<double>("chance");
+
+    QTest::newRow("one pair left") << "1: 7D\nrow: 6S\nstock: none\n"
+                                   << "7D+6S" << 1.0;
+    // The King may go, then the row is stuck: 6S waits for a 7 that lies
+    // between it and the last card.
+    QTest::newRow("no order clears") << "1: KD\nrow: 6S 5C 7D 8H\nstock: none\n"
+                                     << "KD" << 0.0;
+    QTest::newRow("stuck, no move") << "row: 6S 5C 7D 8H\nstock: none\n"
+                                    << "" << 0.0;
+    // 7C goes with 6S or 6H. Only 6H uncovers the 7H that the 6S needs once
+    // the King has left the row; with 6S the 6H is left with nothing.
+    QTest::newRow("one of two pairs wins") << "1: 7H\n2: 6H --\nrow: 6S KD 7C\nstock: none\n"
+                                           << "6H+7C" << 1.0;
+    // The last card of the stock is the 7's partner.
+    QTest::newRow("a draw that always wins") << "1: 7D\nrow: -\nstock: 6S\n"
+                                             << "draw" << 1.0;
+}
+
+void TestSolver::knownAnswers() {
+    QFETCH(QString, table);
+    QFETCH(QString, best);
+    QFETCH(double, chance);
+    Table t;
+    t.setUp(table.toUtf8().constData());
+    const Hint hint = findHint(t.game.table());
+    const std::string text = hintText(hint);
+    QCOMPARE(hint.hasMove(), !best.isEmpty());
+    if (best.isEmpty())
+        return;
+    QVERIFY2(moveText(hint.best) == best.toStdString(), text.c_str());
+    QVERIFY2(hint.chance == chance, text.c_str());
+    QCOMPARE(hint.hopeless(), chance == 0.0);
+}
+
+void TestSolver::hintIsLegalAndModelAgreesOverRandomPlay() {
+    std::mt19937 rng(7);
+    int hints = 0;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        Table t(seed);
+        t.game.deal();
+        for (int step = 0; step < 120; ++step) {
+            const TableState& table = t.game.table();
+            std::vector<Move> list;
+            for (const Move& m : moves(table))
+                if (m.kind != Move::Kind::Undo)
+                    list.push_back(m);
+            // The solver's model of the table offers the same moves as the rules.
+            const solver::Deal deal = solver::dealOf(table, seed);
+            const auto modelMoves = solver::dealMoves(deal);
+            QCOMPARE(modelMoves.size(), list.size());
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const solver::DealMove dm = solver::dealMove(table, list[i]);
+                QCOMPARE(dm.count, modelMoves[i].count);
+                QCOMPARE(dm.a.card, modelMoves[i].a.card);
+                QCOMPARE(dm.b.card, modelMoves[i].b.card);
+                QVERIFY(dm.a.where == modelMoves[i].a.where && dm.b.where == modelMoves[i].b.where);
+            }
+            if (step % 3 == 0) {
+                const Hint hint = findHint(table, {20});
+                ++hints;
+                QCOMPARE(hint.hasMove(), !list.empty());
+                if (hint.hasMove()) {
+                    QVERIFY(std::find(list.begin(), list.end(), hint.best) != list.end());
+                    if (hint.best.kind == Move::Kind::Pair)
+                        QVERIFY(canLeaveTogether(table, hint.best.first, hint.best.second));
+                    for (const MoveChance& mc : hint.moves)
+                        QVERIFY(mc.chance >= 0 && mc.chance <= hint.chance);
+                }
+            }
+            if (list.empty() || isWon(table))
+                break;
+            // A random move, and now and then an undo.
+            if (rng() % 10 == 0 && canUndo(table)) {
+                t.game.undo();
+                continue;
+            }
+            const Move m = list[rng() % list.size()];
+            if (m.kind == Move::Kind::Draw) {
+                t.game.drawFromStock();
+            } else {
+                t.press(m.first);
+                if (m.kind == Move::Kind::Pair)
+                    t.press(m.second);
+            }
+            QCOMPARE(t.sound(), std::string());
+        }
+    }
+    QVERIFY(hints > 300);
+}
+
+void TestSolver::hiddenCardsDoNotChangeTheHint_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    // Two face-down cards trade places.
+    QTest::newRow("face-down cards swapped")
+        << "1: KS\n2: 5D QH\n3: 2C 9S 7H\n4: AD 8C 3S JD\n5: 6H TC 4D QC KD\n"
+           "6: 7S 2H 9D 5C JS AC\nrow: 3H 8H\nstock: rest\n"
+        << "1: QH\n2: 5D KS\n3: 2C 9S 7H\n4: AD 8C 3S JD\n5: 6H TC 4D QC KD\n"
+           "6: 7S 2H 9D 5C JS AC\nrow: 3H 8H\nstock: rest\n";
+    // A face-down card trades places with one of the stock, mid-game.
+    QTest::newRow("face-down card and stock")
+        << "1: KS\n2: 5D QH\n3: 2C 9S 7H\n4: AD 8C 3S JD\n5: 6H TC 4D QC --\n"
+           "6: 7S 2H 9D 5C -- --\nrow: 3H 8H 4C\nstock: rest\nremoved: KD JS AC\n"
+        << "1: 9C\n2: 5D QH\n3: 2C 9S 7H\n4: AD 8C 3S JD\n5: 6H TC 4D QC --\n"
+           "6: 7S 2H 9D 5C -- --\nrow: 3H 8H 4C\nstock: rest\nremoved: KD JS AC\n";
+}
+
+void TestSolver::hiddenCardsDoNotChangeTheHint() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    Table ta, tb;
+    ta.setUp(a.toUtf8().constData());
+    tb.setUp(b.toUtf8().constData());
+    QVERIFY(ta.game.table() != tb.game.table());
+    QVERIFY(playerView(ta.game.table()) == playerView(tb.game.table()));
+    const Hint ha = findHint(ta.game.table()), hb = findHint(tb.game.table());
+    QVERIFY(ha.hasMove());
+    QVERIFY2(hintText(ha) == hintText(hb), (hintText(ha) + " / " + hintText(hb)).c_str());
+    QCOMPARE(ha.chance, hb.chance);
+}
+
+QTEST_GUILESS_MAIN(TestSolver)
+#include "tst_solver.moc"

@@ -1,0 +1,69 @@
+#include "window/hintwords.h"
+
+#include "window/tableitems.h"
+
+// ---- The hint ----------------------------------------------------------------
+
+std::vector<QRect> moveAreas(const TableState& table, const Move& move) {
+    std::vector<QRect> areas;
+    const std::vector<TableItem> items = tableItems(table);
+    auto areaOf = [&](TableItem::Kind kind, CardNumber card) {
+        for (const TableItem& item : items)
+            if (item.kind == kind && item.card == card)
+                areas.push_back(item.area);
+    };
+    switch (move.kind) {
+    case Move::Kind::Pair:
+        areaOf(TableItem::Kind::Card, move.first.card);
+        areaOf(TableItem::Kind::Card, move.second.card);
+        break;
+    case Move::Kind::King:
+        areaOf(TableItem::Kind::Card, move.first.card);
+        break;
+    case Move::Kind::Draw:
+        areaOf(TableItem::Kind::Stock, 0);
+        break;
+    case Move::Kind::Undo:
+        areaOf(TableItem::Kind::Undo, 0);
+        break;
+    }
+    return areas;
+}
+
+int chancePercent(double chance) {
+    const int percent = static_cast<int>(chance * 100 + 0.5);
+    if (chance > 0 && percent < 1)
+        return 1;
+    if (chance < 1 && percent > 99)
+        return 99;
+    return percent;
+}
+
+QString hintChanceText(double chance) {
+    return QStringLiteral("Chance de gagner : %1 %").arg(chancePercent(chance));
+}
+
+QString hintSpoken(const Move& move, double chance) {
+    QString what;
+    switch (move.kind) {
+    case Move::Kind::Pair:
+        what = cardSpokenName(move.first.card) + QStringLiteral(" avec ") +
+               cardSpokenName(move.second.card);
+        break;
+    case Move::Kind::King:
+        what = cardSpokenName(move.first.card);
+        break;
+    case Move::Kind::Draw:
+        what = QStringLiteral("tirer une carte");
+        break;
+    case Move::Kind::Undo:
+        what = QStringLiteral("annuler");
+        break;
+    }
+    return QStringLiteral("Indice : ") + what +
+           QStringLiteral(", chance de gagner %1 %").arg(chancePercent(chance));
+}
+
+QString noChanceText() {
+    return QStringLiteral("Plus aucune chance de gagner");
+}
