@@ -105,6 +105,17 @@ BestTable resetDefaults() {
     return filledWith("Toto Lapinou");
 }
 
+std::optional<std::string_view> takeLine(std::string_view& bytes) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    std::string_view line = bytes.substr(0, end);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    bytes.remove_prefix(end + 1);
+    return line;
+}
+
 std::optional<BestTable> readBestTable(std::string_view bytes) {
     // Editors that save as UTF-8 may put a byte-order mark first.
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -112,17 +123,13 @@ std::optional<BestTable> readBestTable(std::string_view bytes) {
         bytes.remove_prefix(ByteOrderMark.size());
     BestTable table;
     for (BestEntry& entry : table) {
-        const std::size_t end = bytes.find('\n');
-        if (end == std::string_view::npos)
+        const std::optional<std::string_view> line = takeLine(bytes);
+        if (!line)
             return std::nullopt;
-        std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const std::optional<BestEntry> read = parseLine(line);
+        const std::optional<BestEntry> read = parseLine(*line);
         if (!read)
             return std::nullopt;
         entry = *read;
-        bytes.remove_prefix(end + 1);
     }
     if (!bytes.empty())
         return std::nullopt;

@@ -3,6 +3,8 @@
 #include <array>
 #include <limits>
 
+#include "besttime/besttable.h"
+
 namespace {
 
 constexpr std::string_view Heading = "Trezelle statistics";
@@ -12,19 +14,6 @@ constexpr std::array<std::string_view, 5> Names = {"played", "won", "current str
 // The figures in the order of the file's lines.
 std::array<std::uint64_t*, 5> figures(Statistics& s) {
     return {&s.played, &s.won, &s.currentStreak, &s.longestStreak, &s.winSeconds};
-}
-
-// Takes one line off `bytes`, without its line end; nothing when no line end
-// is left.
-std::optional<std::string_view> takeLine(std::string_view& bytes) {
-    const std::size_t end = bytes.find('\n');
-    if (end == std::string_view::npos)
-        return std::nullopt;
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    bytes.remove_prefix(end + 1);
-    return line;
 }
 
 // A number of at most 18 digits, followed only by spaces.
