@@ -13,11 +13,11 @@ TableFocus* FocusOf(QWidget* table) {
     return table ? table->findChild<TableFocus*>() : nullptr;
 }
 
-// One item of the table, for as long as it is on the table. It keeps the
-// item as it last saw it, so that the events saying it left can still name it.
-class TableItemAccessible : public QAccessibleInterface {
+// A child of the table with no children of its own and no object behind it:
+// an item on the table, or the notification. It is valid while the table is.
+class TableLeafAccessible : public QAccessibleInterface {
   public:
-    TableItemAccessible(QWidget* table, const TableItem& item) : table_(table), item_(item) {}
+    explicit TableLeafAccessible(QWidget* table) : table_(table) {}
 
     bool isValid() const override { return !table_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -29,6 +29,18 @@ class TableItemAccessible : public QAccessibleInterface {
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+  protected:
+    QPointer<QWidget> table_;
+};
+
+// One item of the table, for as long as it is on the table. It keeps the
+// item as it last saw it, so that the events saying it left can still name it.
+class TableItemAccessible : public TableLeafAccessible {
+  public:
+    TableItemAccessible(QWidget* table, const TableItem& item)
+        : TableLeafAccessible(table), item_(item) {}
 
     QString text(QAccessible::Text t) const override {
         refresh();
@@ -37,7 +49,6 @@ class TableItemAccessible : public QAccessibleInterface {
             return {};
         return itemSpokenName(item_, f->game().stockCount());
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
         refresh();
@@ -79,31 +90,19 @@ class TableItemAccessible : public QAccessibleInterface {
     }
 
   private:
-    QPointer<QWidget> table_;
     mutable TableItem item_;
 };
 
 // Where the table says what the last operation did. A screen reader speaks a
 // notification when it shows; its name is the words.
-class NotificationAccessible : public QAccessibleInterface {
+class NotificationAccessible : public TableLeafAccessible {
   public:
-    explicit NotificationAccessible(QWidget* table) : table_(table) {}
+    explicit NotificationAccessible(QWidget* table) : TableLeafAccessible(table) {}
 
-    bool isValid() const override { return !table_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(table_);
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         TableFocus* f = FocusOf(table_);
         return t == QAccessible::Name && f ? f->announcement() : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         // A line along the bottom of the table, where nothing can be pressed.
         return table_ ? QRect(table_->mapToGlobal(QPoint(0, table_->height() - 1)),
@@ -112,9 +111,6 @@ class NotificationAccessible : public QAccessibleInterface {
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override { return {}; }
-
-  private:
-    QPointer<QWidget> table_;
 };
 
 QAccessibleInterface* TableFactory(const QString&, QObject* object) {
