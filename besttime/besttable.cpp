@@ -105,6 +105,9 @@ BestTable resetDefaults() {
     return filledWith("Toto Lapinou");
 }
 
+// Editors that save as UTF-8 may put this mark before the first line.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 std::optional<std::string_view> takeLine(std::string_view& bytes) {
     const std::size_t end = bytes.find('\n');
     if (end == std::string_view::npos)
@@ -118,7 +121,6 @@ std::optional<std::string_view> takeLine(std::string_view& bytes) {
 
 std::optional<BestTable> readBestTable(std::string_view bytes) {
     // Editors that save as UTF-8 may put a byte-order mark first.
-    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark)
         bytes.remove_prefix(ByteOrderMark.size());
     BestTable table;
@@ -158,6 +160,12 @@ std::optional<BestTable> readBestTableStream(const ByteSource& source, std::size
 
 std::string writeBestTable(const BestTable& table, std::size_t atLeast) {
     std::string out;
+    // A first name of 15 bytes that begins with the mark's bytes ("ï»¿" in
+    // Windows-1252) would be taken for the mark and skipped when read: a mark
+    // of our own first keeps it a name.
+    if (std::string_view(table[0].name).substr(0, ByteOrderMark.size()) == ByteOrderMark &&
+        table[0].name.size() >= MaxNameBytes)
+        out += ByteOrderMark;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const BestEntry& entry = table[i];
         if (entry.name.size() < MaxNameBytes)

@@ -38,6 +38,7 @@ class TestBestTable : public QObject {
     void defaultsAsStoredBytes();
     void writtenLines_data();
     void writtenLines();
+    void firstNameLikeAByteOrderMarkReadsBack();
     void paddedTable_data();
     void paddedTable();
     void filesRead_data();
@@ -83,6 +84,24 @@ void TestBestTable::writtenLines_data() {
         << QByteArray("ABCDEFGHIJKLMNO") << 1000 << QByteArray("ABCDEFGHIJKLMNO1000\r\n");
     QTest::newRow("Windows-1252, 65535")
         << QByteArray("H\xe9l\xe8ne") << 65535 << QByteArray("         H\xe9l\xe8ne65535\r\n");
+}
+
+// A first name of 15 bytes starting "ï»¿" (the UTF-8 byte-order mark's bytes
+// in Windows-1252) is written behind a mark of its own, so the reader, which
+// skips one mark, still finds the name whole.
+void TestBestTable::firstNameLikeAByteOrderMarkReadsBack() {
+    const BestTable table{BestEntry{"\xEF\xBB\xBF"
+                                    "ABCDEFGHIJKL",
+                                    75},
+                          BestEntry{"Bob", 80}, BestEntry{"\xEF\xBB\xBF", 90}};
+    const QByteArray bytes = asBytes(writeBestTable(table));
+    QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                               "ABCDEFGHIJKL 75\r\n"
+                               "            Bob 80\r\n"
+                               "            \xEF\xBB\xBF 90\r\n"));
+    const std::optional<BestTable> read = readBestTable(View(bytes));
+    QVERIFY(read);
+    QCOMPARE(describe(*read), describe(table));
 }
 
 void TestBestTable::writtenLines() {
