@@ -4,16 +4,19 @@
 // it, beside the greedy player and a player that may peek at every card, and
 // how the chance announced on a fresh deal compares with the rate measured.
 //
-// The number of deals for the players is TREZELLE_HINT_DEALS (default 1000).
+// The number of deals for the players is TREZELLE_HINT_DEALS (default 10,000);
+// they are played on every core at once.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "bench/players.h"
@@ -93,43 +96,82 @@ double margin(double rate, int n) {
 
 void BM_Players(benchmark::State& state) {
     const char* env = std::getenv("TREZELLE_HINT_DEALS");
-    const int deals = env ? std::max(1, std::atoi(env)) : 1000;
-    int greedyWins = 0, hintWins = 0, peekWins = 0, peekGaveUp = 0;
-    double announced = 0;
+    const int deals = env ? std::max(1, std::atoi(env)) : 10000;
+    // Each deal is played by the three players on one thread; the deals are
+    // shared out among the machine's cores.
+    struct Tally {
+        int greedyWins = 0, hintWins = 0, peekWins = 0, peekGaveUp = 0;
+        double announced = 0;
+        // The fresh deal's announced chance by tenths, against the deals won.
+        std::array<int, 10> binDeals{}, binWins{};
+        std::array<double, 10> binAnnounced{};
+    };
+    std::vector<Tally> tallies(std::max(1u, std::thread::hardware_concurrency()));
     for (auto _ : state) {
-        players::Peeker peeker(2'000'000);
-        for (int i = 0; i < deals; ++i) {
-            const auto seed = static_cast<std::uint32_t>(1 + i);
-            greedyWins += players::playDeal(seed, players::greedy);
-            bool first = true;
-            hintWins += players::playDeal(seed, [&](const TableState& t, const std::vector<Move>&) {
-                const Hint hint = findHint(t);
-                if (first)
-                    announced += hint.chance;
-                first = false;
-                return hint.best;
-            });
-            players::Seat seat(seed);
-            peekWins += peeker.solve(solver::dealOf(seat.game.table(), seed));
-            peekGaveUp += peeker.gaveUp;
+        auto playSome = [&](std::size_t part) {
+            Tally& tally = tallies[part];
+            players::Peeker peeker(2'000'000);
+            for (std::size_t i = part; i < static_cast<std::size_t>(deals); i += tallies.size()) {
+                const auto seed = static_cast<std::uint32_t>(1 + i);
+                tally.greedyWins += players::playDeal(seed, players::greedy);
+                players::Seat seat(seed);
+                // The chance the hint announces on the fresh deal, asked or not.
+                const double announced = findHint(seat.game.table()).chance;
+                const bool won = players::playDeal(
+                    seed, [](const TableState& t, const std::vector<Move>&) {
+                        return findHint(t).best;
+                    });
+                tally.hintWins += won;
+                tally.announced += announced;
+                const auto bin = static_cast<std::size_t>(std::min(9.0, announced * 10));
+                ++tally.binDeals[bin];
+                tally.binWins[bin] += won;
+                tally.binAnnounced[bin] += announced;
+                tally.peekWins += peeker.solve(solver::dealOf(seat.game.table(), seed));
+                tally.peekGaveUp += peeker.gaveUp;
+            }
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t part = 0; part < tallies.size(); ++part)
+            threads.emplace_back(playSome, part);
+        for (std::thread& t : threads)
+            t.join();
+    }
+    Tally all;
+    for (const Tally& t : tallies) {
+        all.greedyWins += t.greedyWins;
+        all.hintWins += t.hintWins;
+        all.peekWins += t.peekWins;
+        all.peekGaveUp += t.peekGaveUp;
+        all.announced += t.announced;
+        for (std::size_t b = 0; b < 10; ++b) {
+            all.binDeals[b] += t.binDeals[b];
+            all.binWins[b] += t.binWins[b];
+            all.binAnnounced[b] += t.binAnnounced[b];
         }
     }
-    const double g = double(greedyWins) / deals, h = double(hintWins) / deals,
-                 p = double(peekWins) / deals, a = announced / deals;
+    const double g = double(all.greedyWins) / deals, h = double(all.hintWins) / deals,
+                 p = double(all.peekWins) / deals, a = all.announced / deals;
     state.counters["deals"] = deals;
     state.counters["greedy_%"] = 100 * g;
     state.counters["hint_%"] = 100 * h;
     state.counters["peek_%"] = 100 * p;
-    state.counters["peek_gave_up"] = peekGaveUp;
+    state.counters["peek_gave_up"] = all.peekGaveUp;
     state.counters["announced_%"] = 100 * a;
     std::printf("deals %d\n"
                 "greedy player     %6.2f %% +- %.2f\n"
                 "hint player       %6.2f %% +- %.2f  (%.2f x greedy)\n"
                 "peeking player    %6.2f %% +- %.2f  (searches given up: %d, counted lost)\n"
                 "announced chance on the fresh deal, mean %6.2f %%  (hint player's rate - "
-                "announced: %+.2f points)\n",
+                "announced: %+.2f points)\n"
+                "fresh deals by announced chance:   deals  announced %%  won %%\n",
                 deals, 100 * g, margin(g, deals), 100 * h, margin(h, deals), g > 0 ? h / g : 0.0,
-                100 * p, margin(p, deals), peekGaveUp, 100 * a, 100 * (h - a));
+                100 * p, margin(p, deals), all.peekGaveUp, 100 * a, 100 * (h - a));
+    for (std::size_t b = 0; b < 10; ++b)
+        if (all.binDeals[b] > 0)
+            std::printf("  %3zu..%3zu %%                    %6d  %11.2f  %5.2f\n", b * 10,
+                        b * 10 + 10, all.binDeals[b], 100 * all.binAnnounced[b] / all.binDeals[b],
+                        100.0 * all.binWins[b] / all.binDeals[b]);
 }
 BENCHMARK(BM_Players)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace {
 
@@ -12,6 +13,7 @@ constexpr int cellOf(int j, int a) {
 
 struct CellGeometry {
     std::array<std::uint32_t, PyramidCells> below{}; // the two cells that cover each cell
+    std::array<std::uint32_t, PyramidCells> above{}; // the cells (one or two) it covers
     std::array<std::uint8_t, PyramidCells> row{};
     std::array<std::uint8_t, PyramidCells> column{};
 };
@@ -26,6 +28,10 @@ constexpr CellGeometry makeGeometry() {
             if (j < 6)
                 g.below[c] = (1u << cellOf(j + 1, a)) | (1u << cellOf(j + 1, a + 1));
         }
+    for (int c = 0; c < PyramidCells; ++c)
+        for (int under = 0; under < PyramidCells; ++under)
+            if (g.below[c] >> under & 1u)
+                g.above[under] |= 1u << c;
     return g;
 }
 constexpr CellGeometry Geometry = makeGeometry();
@@ -46,6 +52,13 @@ template <typename Range> void shuffle(Range& cards, int n, Random& random) {
     for (int i = n - 1; i > 0; --i)
         std::swap(cards[i], cards[random.below(static_cast<unsigned>(i + 1))]);
 }
+
+// The fitted link of calibratedChance. With offsets 0 and slopes 1 the
+// chance would be the rollout player's share itself.
+struct LogisticLink {
+    double offset, offsetByStock, slope, slopeByStock;
+};
+constexpr LogisticLink Link{-0.0758, 0.1570, 0.8772, -0.0029};
 
 std::uint64_t hashView(const PlayerView& view) {
     std::uint64_t h = 0xCBF29CE484222325ull;
@@ -120,7 +133,10 @@ bool Deal::exposed(int cell) const {
     return (present >> cell & 1u) != 0 && (present & Geometry.below[cell]) == 0;
 }
 
-std::vector<DealMove> dealMoves(const Deal& d) {
+namespace {
+// Calls f with each move of the deal (no undo): pairs, Kings, then a draw.
+// A rollout asks at every step, so nothing here goes on the heap.
+template <typename F> void forEachMove(const Deal& d, F f) {
     using W = Spot::Where;
     std::array<Spot, 9> spots;
     int n = 0;
@@ -134,7 +150,6 @@ std::vector<DealMove> dealMoves(const Deal& d) {
         spots[n++] = {W::RowBeforeLast, 0, d.row[d.hi - 2]};
     if (rowCards >= 2)
         spots[n++] = {W::RowLast, 0, d.row[d.hi - 1]};
-    std::vector<DealMove> list;
     for (int i = 0; i < n; ++i)
         for (int k = i + 1; k < n; ++k) {
             if (!pairs(spots[i].card, spots[k].card))
@@ -144,13 +159,19 @@ std::vector<DealMove> dealMoves(const Deal& d) {
                 spots[i].where == W::RowBeforeLast || spots[k].where == W::RowBeforeLast;
             const bool withLast = spots[i].where == W::RowLast || spots[k].where == W::RowLast;
             if (!waits || withLast)
-                list.push_back({spots[i], spots[k], 2});
+                f(DealMove{spots[i], spots[k], 2});
         }
     for (int i = 0; i < n; ++i)
         if (isKing(spots[i].card) && spots[i].where != W::RowBeforeLast)
-            list.push_back({spots[i], {}, 1});
+            f(DealMove{spots[i], {}, 1});
     if (d.stockLeft > 0)
-        list.push_back({});
+        f(DealMove{});
+}
+} // namespace
+
+std::vector<DealMove> dealMoves(const Deal& d) {
+    std::vector<DealMove> list;
+    forEachMove(d, [&list](const DealMove& m) { list.push_back(m); });
     return list;
 }
 
@@ -211,25 +232,29 @@ constexpr int UncoverWorth = 3;
 DealMove rolloutChoice(const Deal& d) {
     DealMove best{};
     int bestWorth = -1;
-    for (const DealMove& m : dealMoves(d)) {
+    forEachMove(d, [&](const DealMove& m) {
         int worth = -1;
         if (m.count == 1)
             worth = 100; // a King never pairs: taking it never costs anything
         else if (m.count == 2) {
             worth = spotWorth(m.a) + spotWorth(m.b);
+            // Only a cell that a removed card covered can turn face up.
             std::uint32_t after = d.present;
+            std::uint32_t uncovered = 0;
             for (const Spot* s : {&m.a, &m.b})
-                if (s->where == Spot::Where::Cell)
+                if (s->where == Spot::Where::Cell) {
                     after &= ~(1u << s->cell);
+                    uncovered |= Geometry.above[s->cell];
+                }
             for (int cell = 0; cell < PyramidCells; ++cell)
-                if ((after >> cell & 1u) && (after & Geometry.below[cell]) == 0 && !d.exposed(cell))
+                if ((uncovered & after) >> cell & 1u && (after & Geometry.below[cell]) == 0)
                     worth += UncoverWorth;
         }
         if (worth > bestWorth) {
             bestWorth = worth;
             best = m;
         }
-    }
+    });
     return best;
 }
 
@@ -313,6 +338,20 @@ DealMove dealMove(const TableState& t, const Move& move) {
 
 } // namespace solver
 
+double calibratedChance(double share, int stockCount) {
+    if (share <= 0 || share >= 1)
+        return std::clamp(share, 0.0, 1.0);
+    // A logistic link, fitted by bench/hint_calibration on the hint player's
+    // own games (deals apart from those the benchmark measures): the log-odds
+    // of a win are a line in the log-odds of the share, whose offset and
+    // slope move with the part of the stock still to come.
+    const double x = std::log(share / (1 - share));
+    const double t = std::clamp(stockCount, 0, 31) / 31.0;
+    const double logOdds = Link.offset + Link.offsetByStock * t +
+                           (Link.slope + Link.slopeByStock * t) * x;
+    return 1 / (1 + std::exp(-logOdds));
+}
+
 Hint findHint(const TableState& table, const HintSettings& settings) {
     Hint hint;
     const PlayerView view = playerView(table);
@@ -329,16 +368,19 @@ Hint findHint(const TableState& table, const HintSettings& settings) {
             solver::play(d, dm);
             wins += solver::playOut(d);
         }
-        hint.moves.push_back({m, settings.samples > 0 ? double(wins) / settings.samples : 0.0});
+        const double share = settings.samples > 0 ? double(wins) / settings.samples : 0.0;
+        hint.moves.push_back({m, calibratedChance(share, view.stockCount), share});
     }
     if (hint.moves.empty())
         return hint;
-    hint.best = hint.moves.front().move;
-    hint.chance = hint.moves.front().chance;
+    // The link is the same for every move of the table and rises with the
+    // share, so the best share is the best chance.
+    const MoveChance* best = &hint.moves.front();
     for (const MoveChance& mc : hint.moves)
-        if (mc.chance > hint.chance) {
-            hint.best = mc.move;
-            hint.chance = mc.chance;
-        }
+        if (mc.share > best->share)
+            best = &mc;
+    hint.best = best->move;
+    hint.chance = best->chance;
+    hint.share = best->share;
     return hint;
 }

@@ -48,8 +48,17 @@ PlayerView playerView(const TableState& table);
 
 struct MoveChance {
     Move move;
-    double chance = 0; // of winning after the move, 0..1
+    double chance = 0; // of winning after the move, 0..1, for a player who follows the hint
+    double share = 0;  // of the games played out after the move that the rollout player won
 };
+
+// The chance that a player who follows the hint wins, for the share of games
+// the rollout player won from a table whose stock holds `stockCount` cards.
+// The rollout player is weaker than the hint player, so its share is too low,
+// the more so the more of the game is left; the link between the two was
+// measured on many played games (see ARCHITECTURE.md, bench/hint_calibration).
+// A share of 0 or 1 (every game lost or won) is kept as it is.
+double calibratedChance(double share, int stockCount);
 
 struct HintSettings {
     // Games played out after each move; the chance's standard error is at
@@ -61,13 +70,15 @@ struct Hint {
     // Every move of the table but undo, in the order of rules.h's moves(),
     // each with its chance. Empty when the table has no move.
     std::vector<MoveChance> moves;
-    // The move with the highest chance (ties go to the earliest), and the
-    // chance of the position. Meaningless when `moves` is empty.
+    // The move with the highest chance (ties go to the earliest), the chance
+    // of the position, and the rollout player's share behind it. Meaningless
+    // when `moves` is empty.
     Move best;
     double chance = 0;
+    double share = 0;
     bool hasMove() const { return !moves.empty(); }
     // No move kept any chance: none of the games played out was won.
-    bool hopeless() const { return chance <= 0; }
+    bool hopeless() const { return share <= 0; }
 };
 
 // The hint for the table, as the player sees it. The same view always gives

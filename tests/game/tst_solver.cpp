@@ -41,6 +41,7 @@ class TestSolver : public QObject {
     void hintIsLegalAndModelAgreesOverRandomPlay();
     void hiddenCardsDoNotChangeTheHint_data();
     void hiddenCardsDoNotChangeTheHint();
+    void chanceLinkKeepsTheEndsAndTheOrder();
 };
 
 void TestSolver::knownAnswers_data() {
@@ -166,6 +167,24 @@ void TestSolver::hiddenCardsDoNotChangeTheHint() {
     QVERIFY(ha.hasMove());
     QVERIFY2(hintText(ha) == hintText(hb), (hintText(ha) + " / " + hintText(hb)).c_str());
     QCOMPARE(ha.chance, hb.chance);
+}
+
+// The link from the rollout player's share to the announced chance: every
+// game won stays 100 % and every game lost 0; in between the chance stays
+// strictly inside, and a higher share is always a higher chance, so the link
+// cannot reorder the moves of a table.
+void TestSolver::chanceLinkKeepsTheEndsAndTheOrder() {
+    for (int stock = 0; stock <= 31; ++stock) {
+        QCOMPARE(calibratedChance(0.0, stock), 0.0);
+        QCOMPARE(calibratedChance(1.0, stock), 1.0);
+        double previous = 0;
+        for (int k = 1; k < 1000; ++k) {
+            const double chance = calibratedChance(k / 1000.0, stock);
+            QVERIFY2(chance > previous && chance < 1,
+                     qPrintable(QString("stock %1, share %2: %3").arg(stock).arg(k).arg(chance)));
+            previous = chance;
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSolver)
