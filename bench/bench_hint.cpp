@@ -2,7 +2,9 @@
 // game and near its end (the 95th percentile over many positions, on one
 // core), and how well it plays: the win rate of a player that always follows
 // it, beside the greedy player and a player that may peek at every card, and
-// how the chance announced on a fresh deal compares with the rate measured.
+// how the chance announced on a fresh deal compares with the rate measured;
+// and, near the end of a game, how the hint player compares with the best
+// play that does not peek, found by an exact search.
 //
 // The number of deals for the players is TREZELLE_HINT_DEALS (default 10,000);
 // they are played on every core at once.
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -117,8 +120,8 @@ void BM_Players(benchmark::State& state) {
                 players::Seat seat(seed);
                 // The chance the hint announces on the fresh deal, asked or not.
                 const double announced = findHint(seat.game.table()).chance;
-                const bool won = players::playDeal(
-                    seed, [](const TableState& t, const std::vector<Move>&) {
+                const bool won =
+                    players::playDeal(seed, [](const TableState& t, const std::vector<Move>&) {
                         return findHint(t).best;
                     });
                 tally.hintWins += won;
@@ -174,6 +177,76 @@ void BM_Players(benchmark::State& state) {
                         100.0 * all.binWins[b] / all.binDeals[b]);
 }
 BENCHMARK(BM_Players)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Near the end of a game: how far the hint player stands from the best play
+// that does not peek, and from a player that peeks. Each deal is played by
+// the hint player; the position where the stock first holds `stock` cards or
+// fewer is given to the exact search of the best honest play (kept only when
+// the search finishes) and to the peeking player, and the hint player's own
+// game from there tells whether it won.
+// The number of deals is TREZELLE_LATE_DEALS (default 1000).
+void BM_LateGame(benchmark::State& state) {
+    const int stock = static_cast<int>(state.range(0));
+    const char* env = std::getenv("TREZELLE_LATE_DEALS");
+    const int deals = env ? std::max(1, std::atoi(env)) : 1000;
+    struct Tally {
+        int positions = 0, gaveUp = 0, hintWins = 0, peekWins = 0;
+        double best = 0;
+    };
+    std::vector<Tally> tallies(std::max(1u, std::thread::hardware_concurrency()));
+    for (auto _ : state) {
+        auto playSome = [&](std::size_t part) {
+            Tally& tally = tallies[part];
+            players::BestHonestPlayer honest(300'000);
+            players::Peeker peeker(2'000'000);
+            for (std::size_t i = part; i < static_cast<std::size_t>(deals); i += tallies.size()) {
+                const auto seed = static_cast<std::uint32_t>(1 + i);
+                std::optional<TableState> late;
+                const bool won =
+                    players::playDeal(seed, [&](const TableState& t, const std::vector<Move>&) {
+                        if (!late && playerView(t).stockCount <= stock)
+                            late = t;
+                        return findHint(t).best;
+                    });
+                if (!late)
+                    continue; // the player was never asked so late
+                const double best = honest.chance(playerView(*late));
+                if (best < 0) {
+                    ++tally.gaveUp;
+                    continue;
+                }
+                ++tally.positions;
+                tally.best += best;
+                tally.hintWins += won;
+                tally.peekWins += peeker.solve(solver::dealOf(*late, seed));
+            }
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t part = 0; part < tallies.size(); ++part)
+            threads.emplace_back(playSome, part);
+        for (std::thread& t : threads)
+            t.join();
+    }
+    Tally all;
+    for (const Tally& t : tallies) {
+        all.positions += t.positions;
+        all.gaveUp += t.gaveUp;
+        all.hintWins += t.hintWins;
+        all.peekWins += t.peekWins;
+        all.best += t.best;
+    }
+    const int n = std::max(1, all.positions);
+    state.counters["positions"] = all.positions;
+    state.counters["gave_up"] = all.gaveUp;
+    state.counters["hint_%"] = 100.0 * all.hintWins / n;
+    state.counters["best_honest_%"] = 100.0 * all.best / n;
+    state.counters["peek_%"] = 100.0 * all.peekWins / n;
+    std::printf("stock down to %d: %d positions (%d too large to search): hint player %.2f %%, "
+                "best play without peeking %.2f %%, peeking player %.2f %%\n",
+                stock, all.positions, all.gaveUp, 100.0 * all.hintWins / n, 100.0 * all.best / n,
+                100.0 * all.peekWins / n);
+}
+BENCHMARK(BM_LateGame)->Arg(3)->Arg(6)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
         std::printf("warning: the slope is not positive everywhere; the link would not keep the "
                     "order of the moves\n");
 
-    std::printf("\n%-10s %-12s %7s %8s %9s %8s\n", "stock", "share", "hints", "share %",
-                "link %", "won %");
+    std::printf("\n%-10s %-12s %7s %8s %9s %8s\n", "stock", "share", "hints", "share %", "link %",
+                "won %");
     const int stockBands[][2] = {{25, 31}, {16, 24}, {6, 15}, {0, 5}};
     const double shareBands[] = {0, 0.05, 0.15, 0.3, 0.5, 0.7, 1.01};
     for (const auto& band : stockBands)

@@ -347,8 +347,8 @@ double calibratedChance(double share, int stockCount) {
     // slope move with the part of the stock still to come.
     const double x = std::log(share / (1 - share));
     const double t = std::clamp(stockCount, 0, 31) / 31.0;
-    const double logOdds = Link.offset + Link.offsetByStock * t +
-                           (Link.slope + Link.slopeByStock * t) * x;
+    const double logOdds =
+        Link.offset + Link.offsetByStock * t + (Link.slope + Link.slopeByStock * t) * x;
     return 1 / (1 + std::exp(-logOdds));
 }
 
