@@ -19,10 +19,11 @@
 // How a chance is found (see ARCHITECTURE.md): the unseen cards are dealt at
 // random into the face-down cells and the stock, as the deal and the draws
 // do, the move is made, and the game is played out by a fixed player that
-// looks only at face-up cards (the rollout player). The chance of a move is
-// the share of these games won. It is the win rate of a real strategy that
-// uses nothing hidden, so it is honest: following the hint, which picks the
-// best move at every step, does at least as well.
+// looks only at face-up cards (the rollout player). The share of these games
+// won is the win rate of a real strategy that uses nothing hidden; following
+// the hint, which picks the move with the best share at every step, does
+// better still, and calibratedChance turns the share into the chance of a
+// player who follows the hint.
 
 inline constexpr int PyramidCells = 21;
 
@@ -61,7 +62,7 @@ struct MoveChance {
 double calibratedChance(double share, int stockCount);
 
 struct HintSettings {
-    // Games played out after each move; the chance's standard error is at
+    // Games played out after each move; the share's standard error is at
     // most 0.5 / sqrt(samples).
     int samples = 1000;
 };
