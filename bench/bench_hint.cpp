@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "bench/players.h"
@@ -100,22 +99,31 @@ double margin(double rate, int n) {
 void BM_Players(benchmark::State& state) {
     const char* env = std::getenv("TREZELLE_HINT_DEALS");
     const int deals = env ? std::max(1, std::atoi(env)) : 10000;
-    // Each deal is played by the three players on one thread; the deals are
-    // shared out among the machine's cores.
+    // Each deal is played by the three players on one core.
     struct Tally {
         int greedyWins = 0, hintWins = 0, peekWins = 0, peekGaveUp = 0;
         double announced = 0;
         // The fresh deal's announced chance by tenths, against the deals won.
         std::array<int, 10> binDeals{}, binWins{};
         std::array<double, 10> binAnnounced{};
+        void operator+=(const Tally& t) {
+            greedyWins += t.greedyWins;
+            hintWins += t.hintWins;
+            peekWins += t.peekWins;
+            peekGaveUp += t.peekGaveUp;
+            announced += t.announced;
+            for (std::size_t b = 0; b < binDeals.size(); ++b) {
+                binDeals[b] += t.binDeals[b];
+                binWins[b] += t.binWins[b];
+                binAnnounced[b] += t.binAnnounced[b];
+            }
+        }
     };
-    std::vector<Tally> tallies(std::max(1u, std::thread::hardware_concurrency()));
-    for (auto _ : state) {
-        auto playSome = [&](std::size_t part) {
-            Tally& tally = tallies[part];
+    Tally all;
+    for (auto _ : state)
+        all = players::onEveryCore<Tally>(deals, 1, [](Tally& tally, const auto& seeds) {
             players::Peeker peeker(2'000'000);
-            for (std::size_t i = part; i < static_cast<std::size_t>(deals); i += tallies.size()) {
-                const auto seed = static_cast<std::uint32_t>(1 + i);
+            for (const std::uint32_t seed : seeds) {
                 tally.greedyWins += players::playDeal(seed, players::greedy);
                 players::Seat seat(seed);
                 // The chance the hint announces on the fresh deal, asked or not.
@@ -133,26 +141,7 @@ void BM_Players(benchmark::State& state) {
                 tally.peekWins += peeker.solve(solver::dealOf(seat.game.table(), seed));
                 tally.peekGaveUp += peeker.gaveUp;
             }
-        };
-        std::vector<std::thread> threads;
-        for (std::size_t part = 0; part < tallies.size(); ++part)
-            threads.emplace_back(playSome, part);
-        for (std::thread& t : threads)
-            t.join();
-    }
-    Tally all;
-    for (const Tally& t : tallies) {
-        all.greedyWins += t.greedyWins;
-        all.hintWins += t.hintWins;
-        all.peekWins += t.peekWins;
-        all.peekGaveUp += t.peekGaveUp;
-        all.announced += t.announced;
-        for (std::size_t b = 0; b < 10; ++b) {
-            all.binDeals[b] += t.binDeals[b];
-            all.binWins[b] += t.binWins[b];
-            all.binAnnounced[b] += t.binAnnounced[b];
-        }
-    }
+        });
     const double g = double(all.greedyWins) / deals, h = double(all.hintWins) / deals,
                  p = double(all.peekWins) / deals, a = all.announced / deals;
     state.counters["deals"] = deals;
@@ -192,15 +181,20 @@ void BM_LateGame(benchmark::State& state) {
     struct Tally {
         int positions = 0, gaveUp = 0, hintWins = 0, peekWins = 0;
         double best = 0;
+        void operator+=(const Tally& t) {
+            positions += t.positions;
+            gaveUp += t.gaveUp;
+            hintWins += t.hintWins;
+            peekWins += t.peekWins;
+            best += t.best;
+        }
     };
-    std::vector<Tally> tallies(std::max(1u, std::thread::hardware_concurrency()));
-    for (auto _ : state) {
-        auto playSome = [&](std::size_t part) {
-            Tally& tally = tallies[part];
+    Tally all;
+    for (auto _ : state)
+        all = players::onEveryCore<Tally>(deals, 1, [stock](Tally& tally, const auto& seeds) {
             players::BestHonestPlayer honest(300'000);
             players::Peeker peeker(2'000'000);
-            for (std::size_t i = part; i < static_cast<std::size_t>(deals); i += tallies.size()) {
-                const auto seed = static_cast<std::uint32_t>(1 + i);
+            for (const std::uint32_t seed : seeds) {
                 std::optional<TableState> late;
                 const bool won =
                     players::playDeal(seed, [&](const TableState& t, const std::vector<Move>&) {
@@ -220,21 +214,7 @@ void BM_LateGame(benchmark::State& state) {
                 tally.hintWins += won;
                 tally.peekWins += peeker.solve(solver::dealOf(*late, seed));
             }
-        };
-        std::vector<std::thread> threads;
-        for (std::size_t part = 0; part < tallies.size(); ++part)
-            threads.emplace_back(playSome, part);
-        for (std::thread& t : threads)
-            t.join();
-    }
-    Tally all;
-    for (const Tally& t : tallies) {
-        all.positions += t.positions;
-        all.gaveUp += t.gaveUp;
-        all.hintWins += t.hintWins;
-        all.peekWins += t.peekWins;
-        all.best += t.best;
-    }
+        });
     const int n = std::max(1, all.positions);
     state.counters["positions"] = all.positions;
     state.counters["gave_up"] = all.gaveUp;

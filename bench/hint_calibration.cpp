@@ -18,8 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "bench/players.h"
@@ -98,38 +96,38 @@ int main(int argc, char** argv) {
     const int deals = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3000;
     const std::uint32_t first = argc > 2 ? static_cast<std::uint32_t>(std::atol(argv[2])) : 1000001;
 
-    std::vector<Point> points;
-    std::mutex lock;
-    int won = 0;
-    auto playSome = [&](int part, int parts) {
-        for (int i = part; i < deals; i += parts) {
-            std::vector<Point> game;
-            auto note = [&game](const TableState& t) {
-                const Hint hint = findHint(t);
-                if (hint.hasMove())
-                    game.push_back({hint.share, playerView(t).stockCount, false});
-                return hint.best;
-            };
-            players::Seat fresh(first + static_cast<std::uint32_t>(i));
-            if (players::forwardMoves(fresh.game.table()).size() == 1)
-                note(fresh.game.table()); // the player is not asked, but the fresh deal counts
-            const bool win = players::playDeal(
-                first + static_cast<std::uint32_t>(i),
-                [&](const TableState& t, const std::vector<Move>&) { return note(t); });
-            std::lock_guard<std::mutex> hold(lock);
-            for (Point& p : game) {
-                p.won = win;
-                points.push_back(p);
-            }
-            won += win;
+    struct Tally {
+        std::vector<Point> points;
+        int won = 0;
+        void operator+=(const Tally& t) {
+            points.insert(points.end(), t.points.begin(), t.points.end());
+            won += t.won;
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> threads;
-    for (unsigned c = 0; c < cores; ++c)
-        threads.emplace_back(playSome, static_cast<int>(c), static_cast<int>(cores));
-    for (std::thread& t : threads)
-        t.join();
+    const Tally all =
+        players::onEveryCore<Tally>(deals, first, [](Tally& tally, const auto& seeds) {
+            for (const std::uint32_t seed : seeds) {
+                std::vector<Point> game;
+                auto note = [&game](const TableState& t) {
+                    const Hint hint = findHint(t);
+                    if (hint.hasMove())
+                        game.push_back({hint.share, playerView(t).stockCount, false});
+                    return hint.best;
+                };
+                players::Seat fresh(seed);
+                if (players::forwardMoves(fresh.game.table()).size() == 1)
+                    note(fresh.game.table()); // the player is not asked, but the fresh deal counts
+                const bool win = players::playDeal(
+                    seed, [&](const TableState& t, const std::vector<Move>&) { return note(t); });
+                for (Point& p : game) {
+                    p.won = win;
+                    tally.points.push_back(p);
+                }
+                tally.won += win;
+            }
+        });
+    const std::vector<Point>& points = all.points;
+    const int won = all.won;
 
     const std::array<double, 4> w = fit(points);
     std::printf("%d deals from seed %u, hint player won %d (%.2f %%), %zu hints\n", deals, first,

@@ -4,9 +4,11 @@
 // through the same operations as the window: the greedy player, the player
 // that follows the hint, and a player that may peek at every card.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -25,6 +27,29 @@ inline std::vector<Move> forwardMoves(const TableState& t) {
         if (m.kind != Move::Kind::Undo)
             list.push_back(m);
     return list;
+}
+
+// Plays `count` deals, seeds first, first + 1, ..., on every core at once.
+// Each core takes every n-th seed and keeps a tally of its own, filled by
+// `play(tally, seeds)`; the tallies are added up with += at the end.
+template <typename Tally, typename Play>
+Tally onEveryCore(int count, std::uint32_t first, Play play) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<Tally> tallies(cores);
+    std::vector<std::thread> threads;
+    for (unsigned core = 0; core < cores; ++core)
+        threads.emplace_back([&, core] {
+            std::vector<std::uint32_t> seeds;
+            for (int i = static_cast<int>(core); i < count; i += static_cast<int>(cores))
+                seeds.push_back(first + static_cast<std::uint32_t>(i));
+            play(tallies[core], seeds);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    Tally all;
+    for (const Tally& t : tallies)
+        all += t;
+    return all;
 }
 
 // Makes a move through presses, as a player would.
@@ -91,10 +116,14 @@ class Peeker {
         nodes_ = 0;
         gaveUp = false;
         drawIndex_.fill(0);
-        // Drawn cards are numbered in drawing order, and the row's content
-        // is the set of those still in it.
-        for (int i = 0; i < deal.stockLeft; ++i)
-            drawIndex_[deal.stock[deal.stockLeft - 1 - i]] = static_cast<std::uint8_t>(i);
+        // The cards of the row and of the stock are numbered in drawing
+        // order, those already in the row first, and the row's content is the
+        // set of those still in it (at most 31 cards ever pass through it).
+        int index = 0;
+        for (int k = deal.lo; k < deal.hi; ++k)
+            drawIndex_[deal.row[k]] = static_cast<std::uint8_t>(index++);
+        for (int i = deal.stockLeft - 1; i >= 0; --i)
+            drawIndex_[deal.stock[i]] = static_cast<std::uint8_t>(index++);
         return search(deal);
     }
     bool gaveUp = false;
