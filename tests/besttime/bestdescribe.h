@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "besttime/besttable.h"
+#include "tests/besttime/filefixtures.h"
 
 // A table as readable text for comparisons, names shown as their bytes in
 // Windows-1252 (via UTF-8) and control bytes escaped.
@@ -18,12 +19,4 @@ inline QString describe(const BestTable& table) {
         lines << QStringLiteral("[%1] %2").arg(name).arg(entry.seconds);
     }
     return lines.join(QStringLiteral(" | "));
-}
-
-inline std::string_view View(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-inline QByteArray asBytes(const std::string& s) {
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }

@@ -1,22 +1,48 @@
 #pragma once
 
 // Fixtures for the tests of the game's small files (BestTime, Statistics):
-// what stands at a path, the folder's entries, and system calls that fail on
-// demand through the FileCalls seam.
+// their bytes, what stands at a path, the folder's entries, system calls that
+// fail on demand through the FileCalls seam, and a save run with each of its
+// calls failing in turn.
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "besttime/bestfile.h"
+
+inline std::string_view View(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+inline QByteArray asBytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void putFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
 
 // What is at a path, the path itself not followed: its type, where a link
 // leads, and what a device is.
@@ -116,4 +142,56 @@ class FailingCalls : public FileCalls {
 inline QStringList entries(const QString& path = QStringLiteral(".")) {
     return QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
                                 QDir::NoDotAndDotDot);
+}
+
+// Runs a save of the file `name` (in the current folder) with each of its
+// system calls failing in turn, the first, the second, and so on, until a
+// save makes none fail. Before the first turn the file holds `old` (a null
+// array: there is no file), and it is put back after each turn that changed
+// it. The route says how the save must go: "new" (no file yet), "rename" (a
+// new file renamed over the old), "read-only" (the folder takes no new file,
+// so the save writes in place), "longer" (the same, over a longer old file)
+// or "hard-link" (the file has a second name, elsewhere/other, which must
+// show the same bytes).
+//
+// After every turn no file is left beside it, and `check(calls, failure,
+// bytes)` judges what the save reported and what the file holds.
+template <typename Save, typename Check>
+void failEachCallInTurn(const QString& name, const QByteArray& old, const QString& route, int error,
+                        Save save, Check check) {
+    if (!old.isNull())
+        putFileBytes(name, old);
+    if (route == "hard-link") {
+        QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(::link(QFile::encodeName(name).constData(), "elsewhere/other") == 0);
+    }
+    const QStringList names = entries();
+
+    for (int failAt = 1;; ++failAt) {
+        QVERIFY2(failAt < 100, "a save that never ends");
+        FailingCalls calls;
+        calls.failAt = failAt;
+        calls.error = error;
+        calls.refuseNewFiles = route == "read-only" || route == "longer";
+        const std::optional<SaveFailure> failure = save(calls);
+        const QString made = calls.made.join(u' ');
+        const QByteArray after = fileBytes(name);
+        QVERIFY2(entries() == names || (old.isNull() && !failure), qPrintable(made));
+        if (route == "hard-link")
+            QVERIFY2(fileBytes(QStringLiteral("elsewhere/other")) == after, qPrintable(made));
+        check(calls, failure, after);
+        if (QTest::currentTestFailed())
+            return;
+        if (!calls.failed) {
+            QVERIFY2(!failure, qPrintable(made));
+            return;
+        }
+        // Back to the old file for the next turn, in place, as the link holds it.
+        if (after != old) {
+            if (old.isNull())
+                QVERIFY(QFile::remove(name));
+            else
+                putFileBytes(name, old);
+        }
+    }
 }

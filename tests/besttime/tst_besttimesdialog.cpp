@@ -44,14 +44,11 @@ QByteArray Field(const QByteArray& name) {
 }
 
 QByteArray readFile(const QString& path = FileName) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(path);
 }
 
 void writeFile(const QByteArray& bytes) {
-    QFile file(FileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    putFileBytes(FileName, bytes);
 }
 
 // Types text as key presses carrying it, one character at a time; works for
@@ -694,47 +691,25 @@ void TestBestTimesDialog::failureAtEachStepLeavesATable() {
     // Written in place over a longer file, the table takes its length.
     const QByteArray fresh = asBytes(writeBestTable(table, route == "longer" ? old.size() : 0));
     QVERIFY(route != "longer" || fresh.size() == old.size());
-    if (!old.isNull())
-        writeFile(old);
-    if (route == "hard-link") {
-        QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
-        QVERIFY(::link("BestTime", "elsewhere/other") == 0);
-    }
-    const QStringList names = entries();
-
-    for (int failAt = 1;; ++failAt) {
-        QVERIFY2(failAt < 100, "a save that never ends");
-        FailingCalls calls;
-        calls.failAt = failAt;
-        calls.error = error;
-        calls.refuseNewFiles = route == "read-only" || route == "longer";
-        const std::optional<SaveFailure> failure =
-            saveBestTableFile(table, BestTimeFileName, calls);
-        const QString made = calls.made.join(u' ');
-        const QByteArray after = readFile();
-        QVERIFY2(entries() == names || (old.isNull() && !failure), qPrintable(made));
-        if (route == "hard-link")
-            QVERIFY2(readFile(QStringLiteral("elsewhere/other")) == after, qPrintable(made));
-        if (!calls.failed) {
-            QVERIFY2(!failure, qPrintable(made));
-            QCOMPARE(after, fresh);
-            break;
-        }
-        QVERIFY2(after == (failure ? old : fresh), qPrintable(made));
-        // Only a failure once the table is in place, closing or syncing the
-        // folder after the rename, leaves the save a success.
-        QVERIFY2(failure || calls.failedCall == "close" || calls.failedCall == "fdatasync(folder)",
-                 qPrintable(made));
-        if (failure && failure->kind == SaveFailure::Kind::System)
-            QVERIFY2(failure->error == error, qPrintable(made));
-        // Back to the old file for the next turn, in place, as the link holds it.
-        if (after != old) {
-            if (old.isNull())
-                QVERIFY(QFile::remove(FileName));
-            else
-                writeFile(old);
-        }
-    }
+    failEachCallInTurn(
+        FileName, old, route, error,
+        [&table](FileCalls& calls) { return saveBestTableFile(table, BestTimeFileName, calls); },
+        [&](const FailingCalls& calls, const std::optional<SaveFailure>& failure,
+            const QByteArray& after) {
+            const QString made = calls.made.join(u' ');
+            if (!calls.failed) {
+                QCOMPARE(after, fresh);
+                return;
+            }
+            QVERIFY2(after == (failure ? old : fresh), qPrintable(made));
+            // Only a failure once the table is in place, closing or syncing
+            // the folder after the rename, leaves the save a success.
+            QVERIFY2(failure || calls.failedCall == "close" ||
+                         calls.failedCall == "fdatasync(folder)",
+                     qPrintable(made));
+            if (failure && failure->kind == SaveFailure::Kind::System)
+                QVERIFY2(failure->error == error, qPrintable(made));
+        });
 }
 
 // Temporary files that a killed save left ("BestTime." and six letters or

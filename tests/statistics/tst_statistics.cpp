@@ -23,18 +23,11 @@ namespace {
 const QString FileName = QStringLiteral("Statistics");
 
 QByteArray readFile(const QString& path = FileName) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(path);
 }
 
 void writeFile(const QByteArray& bytes, const QString& path = FileName) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray asBytes(const std::string& s) {
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    putFileBytes(path, bytes);
 }
 
 QString text(const Statistics& s) {
@@ -351,45 +344,22 @@ void TestStatistics::failureAtEachStepLeavesOldOrNew() {
     const QByteArray old = route == "new" ? QByteArray() : Written;
     const Statistics after = applyChange(route == "new" ? Statistics{} : WrittenFigures,
                                          {StatisticsChange::Kind::Won, 60});
-    if (!old.isNull())
-        writeFile(old);
-    if (route == "hard-link") {
-        QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
-        QVERIFY(::link("Statistics", "elsewhere/other") == 0);
-    }
-    const QStringList names = entries();
-
-    for (int failAt = 1;; ++failAt) {
-        QVERIFY2(failAt < 100, "a save that never ends");
-        FailingCalls calls;
-        calls.failAt = failAt;
-        calls.error = error;
-        calls.refuseNewFiles = route == "read-only";
-        const std::optional<SaveFailure> failure =
-            recordInStatisticsFile({StatisticsChange::Kind::Won, 60}, StatisticsFileName, calls);
-        const QString made = calls.made.join(u' ');
-        const QByteArray now = readFile();
-        QVERIFY2(entries() == names || (old.isNull() && !failure), qPrintable(made));
-        const std::optional<Statistics> read =
-            readStatistics(std::string_view(now.data(), now.size()));
-        if (failure) {
-            QVERIFY2(now == old, qPrintable(made));
-        } else {
-            QVERIFY2(read && *read == after, qPrintable(made + ": " + now));
-        }
-        if (route == "hard-link")
-            QVERIFY2(readFile(QStringLiteral("elsewhere/other")) == now, qPrintable(made));
-        if (!calls.failed) {
-            QVERIFY2(!failure, qPrintable(made));
-            break;
-        }
-        if (now != old) {
-            if (old.isNull())
-                QVERIFY(QFile::remove(FileName));
-            else
-                writeFile(old);
-        }
-    }
+    failEachCallInTurn(
+        FileName, old, route, error,
+        [](FileCalls& calls) {
+            return recordInStatisticsFile({StatisticsChange::Kind::Won, 60}, StatisticsFileName,
+                                          calls);
+        },
+        [&](const FailingCalls& calls, const std::optional<SaveFailure>& failure,
+            const QByteArray& now) {
+            const QString made = calls.made.join(u' ');
+            if (failure) {
+                QVERIFY2(now == old, qPrintable(made));
+            } else {
+                const std::optional<Statistics> read = readStatistics(View(now));
+                QVERIFY2(read && *read == after, qPrintable(made + ": " + now));
+            }
+        });
 }
 
 // Several windows playing in the same folder at once, each its own process

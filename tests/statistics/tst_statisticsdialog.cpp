@@ -24,19 +24,15 @@ namespace {
 const QString FileName = QStringLiteral("Statistics");
 
 QByteArray readFile() {
-    QFile file(FileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(FileName);
 }
 
 void writeFile(const QByteArray& bytes) {
-    QFile file(FileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    putFileBytes(FileName, bytes);
 }
 
 QByteArray bytesOf(const Statistics& s) {
-    const std::string bytes = writeStatistics(s);
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return asBytes(writeStatistics(s));
 }
 
 QStringList figures(const StatisticsDialog& dialog) {
