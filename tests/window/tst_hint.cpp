@@ -5,12 +5,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include "game/rules.h"
+#include "game/solver.h"
 #include "paint/tablepainter.h"
+#include "tests/window/windowfixture.h"
 #include "window/hintwords.h"
 #include "window/mainwindow.h"
 #include "window/tablefocus.h"
@@ -31,39 +32,16 @@ const char* const Table = "1: 2S\n"
                           "removed: 5D 8D KD\n"
                           "stock: rest\n";
 
-void Settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-std::unique_ptr<MainWindow> OpenWindow(const char* text) {
-    auto form = std::make_unique<MainWindow>(std::make_unique<ClockSeededRandom>(3));
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        return nullptr;
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        return nullptr;
-    if (!form->game().setUpFromText(text).empty())
-        return nullptr;
-    form->painter().fillTable();
-    form->game().drawToolbar();
-    form->game().repaintTable();
-    form->painter().takeChangedRegion();
-    form->tableWidget->update();
-    Settle();
-    return form;
+// A window showing the table of this text; null when it could not be set up.
+std::unique_ptr<MainWindow> OpenWindowOn(const char* text) {
+    std::unique_ptr<MainWindow> form = OpenWindow();
+    if (form)
+        SetUp(*form, text);
+    return QTest::currentTestFailed() ? nullptr : std::move(form);
 }
 
 TableFocus& Focus(MainWindow& form) {
     return *form.tableWidget->findChild<TableFocus*>();
-}
-
-QImage Shown(MainWindow& form) {
-    QCoreApplication::processEvents();
-    const QPixmap shot = form.screen()->grabWindow(form.winId());
-    const QRect table(form.tableWidget->mapTo(&form, QPoint(0, 0)), form.tableWidget->size());
-    return shot.copy(table).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Pixels of the screen's table that differ from the picture outside `except`
@@ -99,8 +77,8 @@ class TestHint : public QObject {
 };
 
 void TestHint::menuAndKeyGiveTheSameHintAndChangeNothing() {
-    std::unique_ptr<MainWindow> keys = OpenWindow(Table);
-    std::unique_ptr<MainWindow> menu = OpenWindow(Table);
+    std::unique_ptr<MainWindow> keys = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> menu = OpenWindowOn(Table);
     QVERIFY(keys && menu);
     const std::string before = keys->game().tableText();
     const bool clockBefore = keys->clockTimer->isActive();
@@ -127,6 +105,11 @@ void TestHint::menuAndKeyGiveTheSameHintAndChangeNothing() {
                  k.announcement().endsWith(QStringLiteral(", chance de gagner ") +
                                            match.captured(1) + QStringLiteral(" %")),
              qPrintable(k.announcement()));
+    // The chance written is that of a player who follows the hint, not the
+    // share of games the rollout player won, which this table tells apart.
+    const Hint expected = findHint(keys->game().table());
+    QVERIFY(chancePercent(expected.chance) != chancePercent(expected.share));
+    QCOMPARE(match.captured(1).toInt(), chancePercent(expected.chance));
 
     // A hint is no move.
     QCOMPARE(keys->game().tableText(), before);
@@ -137,7 +120,7 @@ void TestHint::menuAndKeyGiveTheSameHintAndChangeNothing() {
 }
 
 void TestHint::framesAndChanceLieOverThePicture() {
-    std::unique_ptr<MainWindow> form = OpenWindow(Table);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
     QVERIFY(form);
     const QImage picture = form->painter().image().copy();
     form->hintAction->trigger();
@@ -182,7 +165,7 @@ void TestHint::spokenAsItIsWritten() {
     QFETCH(QString, written);
     QFETCH(QString, spoken);
     QFETCH(int, frames);
-    std::unique_ptr<MainWindow> form = OpenWindow(table.toUtf8().constData());
+    std::unique_ptr<MainWindow> form = OpenWindowOn(table.toUtf8().constData());
     QVERIFY(form);
     std::vector<QString> heard;
     // What a screen reader hears: the notification as it shows, with its words.
@@ -231,7 +214,7 @@ void TestHint::hintGoesAtTheNextKeyPressOrMove_data() {
 
 void TestHint::hintGoesAtTheNextKeyPressOrMove() {
     QFETCH(int, how);
-    std::unique_ptr<MainWindow> form = OpenWindow(Table);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
     QVERIFY(form);
     const QPoint green = form->tableWidget->mapTo(form.get(), QPoint(300, 200));
     // The pointer comes to rest on the table; the hint comes after.

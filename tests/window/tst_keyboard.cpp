@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <vector>
 
 #include "paint/tablepainter.h"
+#include "tests/window/windowfixture.h"
 #include "window/mainwindow.h"
 #include "window/tableaccessible.h"
 #include "window/tablefocus.h"
@@ -73,13 +73,6 @@ QString Focused(MainWindow& form) {
     return focus ? Short(focus->text(QAccessible::Name)) : QString();
 }
 
-// Lets the event loop run until nothing is pending: the screen repainted, as
-// it is between two events of the real program.
-void Settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 // A key on the table, and the repaint the event loop does after it.
 void Key(MainWindow& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(form.tableWidget, key, modifiers);
@@ -104,39 +97,6 @@ bool FocusOn(MainWindow& form, const QString& name) {
     for (int i = 0; i < 20 && Focused(form) != name; ++i)
         Key(form, Qt::Key_Right);
     return Focused(form) == name;
-}
-
-std::unique_ptr<MainWindow> OpenWindow() {
-    auto form = std::make_unique<MainWindow>(std::make_unique<ClockSeededRandom>(3));
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        return nullptr;
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        return nullptr;
-    return form;
-}
-
-// Sets the table up and paints it whole, as after a repaint of the table.
-void SetUp(MainWindow& form, const char* text = Table) {
-    QCOMPARE(form.game().setUpFromText(text), std::string());
-    form.painter().fillTable();
-    form.game().drawToolbar();
-    form.game().repaintTable();
-    form.painter().takeChangedRegion();
-    form.tableWidget->update();
-    // The tests start with nothing left to paint: a frame that no event
-    // repaints must stay off the screen.
-    Settle();
-}
-
-// The table as the screen shows it: the window's backing store, once the
-// pending repaints are done.
-QImage Shown(MainWindow& form) {
-    QCoreApplication::processEvents();
-    const QPixmap shot = form.screen()->grabWindow(form.winId());
-    const QRect table(form.tableWidget->mapTo(&form, QPoint(0, 0)), form.tableWidget->size());
-    return shot.copy(table).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // How many pixels of the screen's table differ from the table picture with a
@@ -205,7 +165,7 @@ class TestKeyboard : public QObject {
 void TestKeyboard::init() {
     form_ = OpenWindow();
     QVERIFY(form_);
-    SetUp(*form_);
+    SetUp(*form_, Table);
     // Without an assistive technology Qt drops accessibility events, so the
     // test listens where the table hands them to Qt.
     form_->tableWidget->findChild<TableFocus*>()->notify = [](QAccessibleEvent* event) {
@@ -322,7 +282,7 @@ void TestKeyboard::enterActsAsAPressThere() {
     MainWindow& keys = *form_;
     std::unique_ptr<MainWindow> mouse = OpenWindow();
     QVERIFY(mouse);
-    SetUp(*mouse);
+    SetUp(*mouse, Table);
 
     for (const QString& item : items) {
         QVERIFY2(FocusOn(keys, item), qPrintable(item));
@@ -495,7 +455,7 @@ void TestKeyboard::ctrlZUndoesAsTheMenuDoes() {
     MainWindow& keys = *form_;
     std::unique_ptr<MainWindow> menu = OpenWindow();
     QVERIFY(menu);
-    SetUp(*menu);
+    SetUp(*menu, Table);
     for (MainWindow* form : {&keys, menu.get()}) {
         Press(*form, {400, 290});
         Press(*form, {470, 310});
