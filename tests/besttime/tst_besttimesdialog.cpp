@@ -34,6 +34,7 @@
 #include "game/clock.h"
 #include "tests/besttime/bestdescribe.h"
 #include "tests/besttime/filefixtures.h"
+#include "tests/dialogs/dialogface.h"
 
 namespace {
 
@@ -932,10 +933,7 @@ void TestBestTimesDialog::everyTimeFitsInsideTheFrame_data() {
 void TestBestTimesDialog::everyTimeFitsInsideTheFrame() {
     QFETCH(QString, family);
     QFETCH(int, seconds);
-    QFont face = msSansSerif(19);
-    face.setFamilies({family});
-    if (family != "Liberation Sans")
-        face.setStretch(StandInStretch);
+    const QFont face = inDialogFamily(msSansSerif(19), family);
     if (QFontInfo(face).family() != family)
         QSKIP(qPrintable(family + " is not installed"));
 

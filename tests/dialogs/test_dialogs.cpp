@@ -2,6 +2,7 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/gamehelpdialog.h"
 #include "dialogs/rulesdialog.h"
+#include "tests/dialogs/dialogface.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
@@ -252,10 +253,7 @@ void DialogsTest::everyLineFitsItsBox_data() {
 void DialogsTest::everyLineFitsItsBox() {
     QFETCH(QString, kind);
     QFETCH(QString, family);
-    QFont face = msSansSerif(11);
-    face.setFamilies({family});
-    if (family != "Liberation Sans")
-        face.setStretch(StandInStretch);
+    const QFont face = inDialogFamily(msSansSerif(11), family);
     if (QFontInfo(face).family() != family)
         QSKIP(qPrintable(family + " is not installed"));
 

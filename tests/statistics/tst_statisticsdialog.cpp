@@ -18,6 +18,7 @@
 #include "statistics/statisticsdialog.h"
 #include "statistics/statsfile.h"
 #include "tests/besttime/filefixtures.h"
+#include "tests/dialogs/dialogface.h"
 
 namespace {
 
@@ -132,21 +133,14 @@ void TestStatisticsDialog::everyLineFitsInsideTheFrame_data() {
 void TestStatisticsDialog::everyLineFitsInsideTheFrame() {
     QFETCH(QString, family);
     QFETCH(QByteArray, file);
-    QFont face = msSansSerif(11);
-    face.setFamilies({family});
-    if (family != "Liberation Sans")
-        face.setStretch(StandInStretch);
+    const QFont face = inDialogFamily(msSansSerif(11), family);
     if (QFontInfo(face).family() != family)
         QSKIP(qPrintable(family + " is not installed"));
     writeFile(file);
 
     StatisticsDialog dialog(nullptr);
     const auto inFace = [&](QWidget* widget) {
-        QFont font = widget->font();
-        font.setFamilies({family});
-        if (family != "Liberation Sans")
-            font.setStretch(StandInStretch);
-        widget->setFont(font);
+        widget->setFont(inDialogFamily(widget->font(), family));
     };
     for (QLabel* label : dialog.captionLabels)
         inFace(label);
@@ -165,11 +159,7 @@ void TestStatisticsDialog::everyLineFitsInsideTheFrame() {
                  qPrintable(caption->text()));
         QVERIFY2(inside.contains(caption->geometry()), qPrintable(caption->text()));
         // The figure keeps its designed face unless it must shrink to fit.
-        QFont figureFace = figure->font();
-        figureFace.setFamilies({family});
-        if (family != "Liberation Sans")
-            figureFace.setStretch(StandInStretch);
-        figure->setFont(figureFace);
+        inFace(figure);
         QVERIFY2(QFontMetrics(figure->font()).horizontalAdvance(figure->text()) <= figure->width(),
                  qPrintable(figure->text()));
         QVERIFY2(inside.contains(figure->geometry()), qPrintable(figure->text()));
