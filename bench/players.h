@@ -237,18 +237,7 @@ class BestHonestPlayer {
     };
 
     static bool exposed(const Position& p, int cell) {
-        return (p.present >> cell & 1u) != 0 && (p.present & coveredBy(cell)) == 0;
-    }
-    static std::uint32_t coveredBy(int cell) {
-        static const std::array<std::uint32_t, PyramidCells> below = [] {
-            std::array<std::uint32_t, PyramidCells> b{};
-            for (int j = 1; j < 6; ++j)
-                for (int a = 1; a <= j; ++a)
-                    b[j * (j - 1) / 2 + a - 1] =
-                        (1u << (j * (j + 1) / 2 + a - 1)) | (1u << (j * (j + 1) / 2 + a));
-            return b;
-        }();
-        return below[cell];
+        return (p.present >> cell & 1u) != 0 && (p.present & cellsCovering(cell)) == 0;
     }
 
     std::string key(const Position& p) const {

@@ -90,6 +90,10 @@ int pyramidCellIndex(int column, int row) {
     return cellOf(row, twiceA / 2);
 }
 
+std::uint32_t cellsCovering(int cell) {
+    return Geometry.below[static_cast<std::size_t>(cell)];
+}
+
 PlayerView playerView(const TableState& t) {
     PlayerView view;
     std::array<bool, DeckSize + 1> onTable{};

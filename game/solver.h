@@ -30,6 +30,9 @@ inline constexpr int PyramidCells = 21;
 // The deal cell of pyramid (column, row), numbered 0..20 from the top row
 // down and each row from the left; -1 for a cell outside the deal.
 int pyramidCellIndex(int column, int row);
+// The cells (bit i: cell i) whose cards cover deal cell `cell`, the two
+// diagonally below it; none for the bottom row.
+std::uint32_t cellsCovering(int cell);
 
 struct PlayerView {
     // The card of each face-up (exposed) cell, 0 where the cell is face down
