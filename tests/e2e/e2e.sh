@@ -9,6 +9,7 @@ set -euo pipefail
 
 program=$(realpath "$1")
 art=$(cd "$2" && pwd)
+source "$(dirname "$0")/xserver.sh"
 work=$(mktemp -d)
 failures=0
 checks=0
@@ -24,27 +25,8 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 1" INT TERM
 
-now_ms() { now=$((${EPOCHREALTIME//[.,]/} / 1000)); } # sets now
-# poll SECONDS COMMAND...: runs COMMAND until it succeeds or SECONDS have passed.
-poll() {
-    local now end
-    now_ms
-    end=$((now + $1 * 1000))
-    shift
-    while :; do
-        "$@" && return 0
-        now_ms
-        [ "$now" -lt "$end" ] || return 1
-        sleep 0.05
-    done
-}
-
 # ---- A private X server -------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-poll 10 test -s "$work/display" || { echo "FAIL!  : Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb 800x600x24
 unset QT_QPA_PLATFORM
 
 mkdir "$work/home"

@@ -10,6 +10,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+source "$(dirname "$0")/xserver.sh"
 # Without openbox nothing here is checked: that is a failure, not a pass.
 command -v openbox >/dev/null || {
     echo "FAIL!  : openbox is not installed (apt-get install openbox; scripts/setup.sh installs it)"
@@ -30,24 +31,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Polls COMMAND... every 0.1 s until it succeeds or 10 s have passed.
-within_10s() {
-    local deadline=$((SECONDS + 10))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
 # ---- A private X server -------------------------------------------------------
 # Large enough for the window at scale 3 (1920 × 1440).
 screen_w=2048
 screen_h=1536
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-within_10s test -s "$work/display" || { echo "FAIL!  : Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb ${screen_w}x${screen_h}x24 -noreset
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
@@ -57,7 +45,7 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 start_wm() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
-    within_10s wm_running ||
+    poll 10 wm_running ||
         { echo "FAIL!  : openbox did not start"; cat "$work/openbox.log"; exit 1; }
 }
 stop_wm() {
@@ -135,13 +123,13 @@ check_placement() {
     local scale=$1 place=$2 wid dialog status
     QT_SCALE_FACTOR=$scale "$program" >"$work/app.log" 2>&1 &
     app_pid=$!
-    within_10s has_window '^Tr.*zelle$' ||
+    poll 10 has_window '^Tr.*zelle$' ||
         { echo "FAIL!  : the window did not appear ($place)"; cat "$work/app.log"; exit 1; }
     wid=$(find_window '^Tr.*zelle$')
 
     # ---- The main window: 640 × 480 outside, at (0, 0), in screen pixels of the scale
     status=0
-    within_10s outer_is "$wid" "x == 0 && y == 0 && w == 640 * $scale && h == 480 * $scale" ||
+    poll 10 outer_is "$wid" "x == 0 && y == 0 && w == 640 * $scale && h == 480 * $scale" ||
         status=$?
     report "$place: main window outer $((640 * scale)) x $((480 * scale)) at (0, 0)" "$status"
 
@@ -155,7 +143,7 @@ check_placement() {
         status=1
     else
         # The frame's centre at the screen's, to a pixel of the scale.
-        within_10s outer_is "$dialog" "w >= 344 * $scale && h >= 214 * $scale &&
+        poll 10 outer_is "$dialog" "w >= 344 * $scale && h >= 214 * $scale &&
             (2 * x + w - $screen_w) ^ 2 <= 4 * $scale ^ 2 &&
             (2 * y + h - $screen_h) ^ 2 <= 4 * $scale ^ 2" || status=$?
     fi

@@ -7,6 +7,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+source "$(dirname "$0")/xserver.sh"
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
@@ -20,24 +21,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# until_ok SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds or the
-# deadline passes.
-until_ok() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
 # -noreset: a server that resets when its last client goes refuses the next
 # program for a moment, and each value here starts a new one.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-until_ok 10 test -s "$work/display" || { echo "FAIL!  : Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb 1600x1200x24 -noreset
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 mkdir "$work/home"
 cd "$work/home"
@@ -56,11 +42,11 @@ run() {
     # A program that failed the last run goes first, with its window.
     if [ -n "$app_pid" ]; then
         kill -KILL "$app_pid" 2>/dev/null || true
-        until_ok 10 ended || true
+        poll 10 ended || true
         app_pid=
     fi
     no_main_window() { ! has_main_window; }
-    until_ok 10 no_main_window || { echo "FAIL!  : $what: a window of the last run is still there"; return 1; }
+    poll 10 no_main_window || { echo "FAIL!  : $what: a window of the last run is still there"; return 1; }
     rm -f "$work/pid" "$work/rc"
     (
         env "$variable=$value" "$program" >"$work/app.log" 2>&1 &
@@ -70,9 +56,9 @@ run() {
         wait "$pid" || status=$?
         echo "$status" >"$work/rc"
     ) &
-    until_ok 10 test -s "$work/pid" || { echo "FAIL!  : $what: the program did not start"; return 1; }
+    poll 10 test -s "$work/pid" || { echo "FAIL!  : $what: the program did not start"; return 1; }
     app_pid=$(cat "$work/pid")
-    if ! until_ok 15 has_main_window; then
+    if ! poll 15 has_main_window; then
         echo "FAIL!  : $what: no visible window within 15 s"
         cat "$work/app.log"
         return 1
@@ -91,12 +77,12 @@ run() {
     # Opening a dialog crashed the program at a negative factor.
     xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid" 2>/dev/null || true
     xdotool key --delay 300 alt+f m
-    until_ok 10 has_dialog || { echo "FAIL!  : $what: the best-times dialog did not open"; return 1; }
+    poll 10 has_dialog || { echo "FAIL!  : $what: the best-times dialog did not open"; return 1; }
     xdotool windowfocus --sync "$(dialog_window)" key Return 2>/dev/null || true
-    until_ok 10 no_dialog || { echo "FAIL!  : $what: the best-times dialog did not close"; return 1; }
+    poll 10 no_dialog || { echo "FAIL!  : $what: the best-times dialog did not close"; return 1; }
     ! ended || { echo "FAIL!  : $what: the program ended"; cat "$work/app.log"; return 1; }
     kill -TERM "$app_pid"
-    until_ok 10 ended || { echo "FAIL!  : $what: the program did not end after SIGTERM"; return 1; }
+    poll 10 ended || { echo "FAIL!  : $what: the program did not end after SIGTERM"; return 1; }
     app_pid=
     [ "$(cat "$work/rc")" = 0 ] || { echo "FAIL!  : $what: ended with status $(cat "$work/rc")"; return 1; }
     echo "PASS   : $what: a $size window, $warnings warning line(s), a dialog opened and closed"

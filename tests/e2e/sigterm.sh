@@ -7,6 +7,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+source "$(dirname "$0")/xserver.sh"
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
@@ -25,22 +26,7 @@ fail() {
     exit 1
 }
 
-# until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds or the
-# deadline passes.
-until_ok() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-until_ok 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb 800x600x24
 unset QT_QPA_PLATFORM
 
 mkdir "$work/home"
@@ -56,23 +42,23 @@ printf "$table" >BestTime
     wait "$pid" || status=$?
     echo "$status" >"$work/rc"
 ) &
-until_ok 10 test -s "$work/pid" || fail "the program did not start"
+poll 10 test -s "$work/pid" || fail "the program did not start"
 app_pid=$(cat "$work/pid")
 
 find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 has_window() { [ -n "$(find_window "$1")" ]; }
 main_window() { xdotool search --onlyvisible --class trezelle 2>/dev/null | head -n1; }
 has_main_window() { [ -n "$(main_window)" ]; }
-until_ok 20 has_main_window || fail "the window did not appear"
+poll 20 has_main_window || fail "the window did not appear"
 wid=$(main_window)
 
 open_dialog() {
     xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid" 2>/dev/null || true
     # The menu takes the keyboard only once it shows: the second key waits a little.
     xdotool key --delay 300 alt+f m
-    until_ok 3 has_window '^Meilleurs Temps$'
+    poll 3 has_window '^Meilleurs Temps$'
 }
-until_ok 20 open_dialog || fail "the best-times dialog did not open"
+poll 20 open_dialog || fail "the best-times dialog did not open"
 dialog=$(find_window '^Meilleurs Temps$')
 echo "PASS   : the best-times dialog is open"
 
@@ -83,12 +69,12 @@ changed() {
     import -window "$dialog" "$work/after.png"
     [ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)" != 0 ]
 }
-until_ok 10 changed || fail "the reset did not show"
+poll 10 changed || fail "the reset did not show"
 [ "$(od -An -c BestTime)" = "$(printf "$table" | od -An -c)" ] || fail "the file changed before closing"
 echo "PASS   : the reset shows and nothing is saved yet"
 
 kill -TERM "$app_pid"
-until_ok 20 test -s "$work/rc" || fail "the program did not end after SIGTERM"
+poll 20 test -s "$work/rc" || fail "the program did not end after SIGTERM"
 app_pid=
 [ "$(cat "$work/rc")" = 0 ] || fail "the program ended with status $(cat "$work/rc")"
 echo "PASS   : SIGTERM ends the program normally"
