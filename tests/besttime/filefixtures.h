@@ -144,6 +144,20 @@ inline QStringList entries(const QString& path = QStringLiteral(".")) {
                                 QDir::NoDotAndDotDot);
 }
 
+// The columns "route" and "error" of a test that runs failEachCallInTurn, and
+// a row for each route every small file takes, with an I/O error, or the disk
+// full where the save has written something.
+inline void addSaveRoutes() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("error");
+    QTest::newRow("new file") << "new" << EIO;
+    QTest::newRow("replaced by rename") << "rename" << EIO;
+    QTest::newRow("replaced by rename, disk full") << "rename" << ENOSPC;
+    QTest::newRow("in place: the folder takes no new file") << "read-only" << EIO;
+    QTest::newRow("in place: disk full") << "read-only" << ENOSPC;
+    QTest::newRow("in place: a hard link") << "hard-link" << EIO;
+}
+
 // Runs a save of the file `name` (in the current folder) with each of its
 // system calls failing in turn, the first, the second, and so on, until a
 // save makes none fail. Before the first turn the file holds `old` (a null

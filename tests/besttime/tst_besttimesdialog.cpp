@@ -663,15 +663,8 @@ void TestBestTimesDialog::winOverUnreadableFileIsSaved() {
 }
 
 void TestBestTimesDialog::failureAtEachStepLeavesATable_data() {
-    QTest::addColumn<QString>("route");
-    QTest::addColumn<int>("error");
-    QTest::newRow("new file") << "new" << EIO;
-    QTest::newRow("replaced by rename") << "rename" << EIO;
-    QTest::newRow("replaced by rename, disk full") << "rename" << ENOSPC;
-    QTest::newRow("in place: the folder takes no new file") << "read-only" << EIO;
-    QTest::newRow("in place: disk full") << "read-only" << ENOSPC;
+    addSaveRoutes();
     QTest::newRow("in place over a longer file") << "longer" << EIO;
-    QTest::newRow("in place: a hard link") << "hard-link" << EIO;
 }
 
 // Each system call of a save fails in turn, the first, the second, and so on

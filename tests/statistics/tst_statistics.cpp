@@ -324,14 +324,7 @@ void TestStatistics::recordRefusesWhatIsNotAFile() {
 }
 
 void TestStatistics::failureAtEachStepLeavesOldOrNew_data() {
-    QTest::addColumn<QString>("route");
-    QTest::addColumn<int>("error");
-    QTest::newRow("new file") << "new" << EIO;
-    QTest::newRow("replaced by rename") << "rename" << EIO;
-    QTest::newRow("replaced by rename, disk full") << "rename" << ENOSPC;
-    QTest::newRow("in place: the folder takes no new file") << "read-only" << EIO;
-    QTest::newRow("in place: disk full") << "read-only" << ENOSPC;
-    QTest::newRow("in place: a hard link") << "hard-link" << EIO;
+    addSaveRoutes();
 }
 
 // Each system call of recording a win fails in turn until none does. After
