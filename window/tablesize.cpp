@@ -29,9 +29,36 @@ constexpr std::array<SizeName, 4> SizeNames{{
     {TableSize::FitWindow, "fit"},
 }};
 
-// What is at `file`: missing, a small regular file, or something else.
+// Whether `bytes` read as an INI file: UTF-8 text without control
+// characters, each line empty, a [section], a key=value or a comment.
+// QSettings reads other bytes without a word and, writing, drops what it
+// could not read; such a file is no settings file of ours.
+bool looksLikeSettings(const std::string& bytes) {
+    const QByteArray raw = QByteArray::fromStdString(bytes);
+    const QString text = QString::fromUtf8(raw);
+    if (text.toUtf8() != raw)
+        return false;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t')
+            return false;
+    for (const QString& line : text.split(u'\n')) {
+        const QString t = line.trimmed();
+        const bool section = t.startsWith(u'[') && t.endsWith(u']');
+        const bool comment = t.startsWith(u';') || t.startsWith(u'#');
+        if (!t.isEmpty() && !section && !comment && !t.contains(u'='))
+            return false;
+    }
+    return true;
+}
+
+// What is at `file`: missing, a small regular file that reads as settings
+// (Whole), or something else.
 FileState stateOf(const QString& file) {
-    return loadFileBytes(QFile::encodeName(file).toStdString(), LargestSettingsFile).state;
+    const FileBytesRead read =
+        loadFileBytes(QFile::encodeName(file).toStdString(), LargestSettingsFile);
+    if (read.state == FileState::Whole && !looksLikeSettings(read.bytes))
+        return FileState::Unreadable;
+    return read.state;
 }
 
 } // namespace
@@ -82,7 +109,7 @@ TableSize loadTableSize(const QString& file) {
 std::optional<QString> saveTableSize(const QString& file, TableSize size) {
     const FileState state = stateOf(file);
     if (state == FileState::Unreadable)
-        return QStringLiteral("the file is there but is not a settings file");
+        return QStringLiteral("the file there is not a settings file; it is left as it is");
     if (state == FileState::Missing && !QDir().mkpath(QFileInfo(file).absolutePath()))
         return QStringLiteral("its folder could not be made");
     QSettings settings(file, QSettings::IniFormat);
