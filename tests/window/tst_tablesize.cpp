@@ -5,6 +5,7 @@
 // Run as it is and on a desktop scaled by 2 (QT_SCALE_FACTOR).
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +13,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <sys/stat.h>
 
 #include "game/layout.h"
+#include "game/rules.h"
 #include "tests/window/windowfixture.h"
 #include "window/tablefocus.h"
 #include "window/tableitems.h"
@@ -128,6 +131,8 @@ class TestTableSize : public QObject {
     void hostileSettingsGiveTheNormalSizeAndStay_data();
     void hostileSettingsGiveTheNormalSizeAndStay();
     void failedSaveIsLoggedAndPlayGoesOn();
+    void aDealIsWonAtTripleSize_data();
+    void aDealIsWonAtTripleSize();
 
   private:
     std::unique_ptr<QTemporaryDir> config_;
@@ -476,6 +481,84 @@ void TestTableSize::failedSaveIsLoggedAndPlayGoesOn() {
     const QRect queen = Focus(*form).items().at(3).area;
     PressInTable(*form, form->tableWidget->toWidget(queen).center());
     QCOMPARE(form->game().table().selectionCount, 1);
+}
+
+void TestTableSize::aDealIsWonAtTripleSize_data() {
+    QTest::addColumn<bool>("keys");
+    QTest::newRow("with the mouse") << false;
+    QTest::newRow("with the keyboard") << true;
+}
+
+// Whole deals at Taille triple, each move made by presses at the centres of
+// where the cards show, or by the arrows and Enter: a King when one can go,
+// else the first pair, else a draw. Deals the plan loses are dealt again
+// until one is won; the win opens the best times.
+void TestTableSize::aDealIsWonAtTripleSize() {
+    QFETCH(bool, keys);
+    QVERIFY(QDir::setCurrent(config_->path())); // where the best times go
+    bool won = false;
+    int winsShown = 0;
+    QTimer closer; // closes the best times once the win opens them
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&winsShown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++winsShown;
+            modal->close();
+        }
+    });
+    closer.start();
+    for (std::uint32_t seed = 1; seed <= 60 && !won; ++seed) {
+        MainWindow w(std::make_unique<ClockSeededRandom>(seed));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.tripleSizeAction->trigger();
+        Settle();
+        QCOMPARE(w.tableWidget->factor(), 3);
+        TableFocus& focus = Focus(w);
+        for (int move = 0; move < 200 && !isWon(w.game().table()); ++move) {
+            const std::vector<Move> all = moves(w.game().table());
+            const auto king = std::find_if(
+                all.begin(), all.end(), [](const Move& m) { return m.kind == Move::Kind::King; });
+            const auto pair = std::find_if(
+                all.begin(), all.end(), [](const Move& m) { return m.kind == Move::Kind::Pair; });
+            const auto draw = std::find_if(
+                all.begin(), all.end(), [](const Move& m) { return m.kind == Move::Kind::Draw; });
+            const auto chosen = king != all.end() ? king : pair != all.end() ? pair : draw;
+            if (chosen == all.end())
+                break; // lost
+            std::vector<TableItem> targets;
+            for (const TableItem& item : focus.items()) {
+                const bool first =
+                    item.kind == TableItem::Kind::Card &&
+                    (item.card == chosen->first.card ||
+                     (chosen->kind == Move::Kind::Pair && item.card == chosen->second.card));
+                if (chosen->kind == Move::Kind::Draw ? item.kind == TableItem::Kind::Stock : first)
+                    targets.push_back(item);
+            }
+            QCOMPARE(int(targets.size()), chosen->kind == Move::Kind::Pair ? 2 : 1);
+            const std::string before = w.game().tableText();
+            for (const TableItem& target : targets) {
+                if (!keys) {
+                    PressInTable(w, w.tableWidget->toWidget(target.area).center());
+                    continue;
+                }
+                if (!focus.frameShown())
+                    QTest::keyClick(w.tableWidget, Qt::Key_Right); // shows the frame
+                for (int step = 0; step < 40 && !focus.hasFocusOn(target); ++step)
+                    QTest::keyClick(w.tableWidget, Qt::Key_Right);
+                QVERIFY(focus.hasFocusOn(target));
+                QTest::keyClick(w.tableWidget, Qt::Key_Return);
+                Settle();
+            }
+            QVERIFY2(w.game().tableText() != before, "the move changed nothing");
+        }
+        won = isWon(w.game().table());
+    }
+    closer.stop();
+    QVERIFY(won);
+    QCOMPARE(winsShown, 1);
 }
 
 QTEST_MAIN(TestTableSize)
