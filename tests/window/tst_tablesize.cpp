@@ -121,6 +121,8 @@ class TestTableSize : public QObject {
     void tableIsTheNormalOneEnlarged();
     void pressAtTheScaledCentreActsAsAtNormalSize_data();
     void pressAtTheScaledCentreActsAsAtNormalSize();
+    void pointerLightsAnIconAsAtNormalSize_data();
+    void pointerLightsAnIconAsAtNormalSize();
     void windowTakesTheSizeOfEachChoice_data();
     void windowTakesTheSizeOfEachChoice();
     void fitTakesTheLargestWholeFactorCentred_data();
@@ -248,6 +250,40 @@ void TestTableSize::pressAtTheScaledCentreActsAsAtNormalSize() {
     QCOMPARE(large->game().table().selectionCount, normal->game().table().selectionCount);
     QTest::qWait(20); // the quit spot closes the window after the press
     QCOMPARE(large->isVisible(), normal->isVisible());
+}
+
+void TestTableSize::pointerLightsAnIconAsAtNormalSize_data() {
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<int>("icon"); // in reading order
+    for (int factor : {2, 3}) {
+        QTest::addRow("x%d Donne", factor) << factor << 0;
+        QTest::addRow("x%d Annuler", factor) << factor << 1;
+        QTest::addRow("x%d Quitter", factor) << factor << 2;
+    }
+}
+
+// The pointer at the centre of an icon lights it and writes its caption, at
+// the normal size and at the centre of where the icon shows when enlarged.
+void TestTableSize::pointerLightsAnIconAsAtNormalSize() {
+    QFETCH(int, factor);
+    QFETCH(int, icon);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
+    QVERIFY(form);
+    MainWindow& w = *form;
+    const QImage calm = PaintedTable(w);
+    const QRect area = Focus(w).items().at(icon).area;
+    auto pointAt = [&w](QPoint inTable) {
+        QTest::mouseMove(w.windowHandle(), w.tableWidget->mapTo(&w, inTable));
+        Settle();
+    };
+    pointAt(area.center());
+    const QImage lit = PaintedTable(w);
+    QVERIFY(lit != calm);
+    pointAt(QPoint(300, 200)); // the green: the icon goes out
+    w.chooseTableSize(sizeOfFactor(factor));
+    pointAt(w.tableWidget->toWidget(area).center());
+    const QString difference = Difference(PaintedTable(w), Blocks(lit, factor));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestTableSize::windowTakesTheSizeOfEachChoice_data() {
