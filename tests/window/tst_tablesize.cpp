@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <sys/stat.h>
 
 #include "game/layout.h"
@@ -123,6 +124,8 @@ class TestTableSize : public QObject {
     void pressAtTheScaledCentreActsAsAtNormalSize();
     void pointerLightsAnIconAsAtNormalSize_data();
     void pointerLightsAnIconAsAtNormalSize();
+    void changesReachTheScreenEnlarged_data();
+    void changesReachTheScreenEnlarged();
     void windowTakesTheSizeOfEachChoice_data();
     void windowTakesTheSizeOfEachChoice();
     void fitTakesTheLargestWholeFactorCentred_data();
@@ -284,6 +287,65 @@ void TestTableSize::pointerLightsAnIconAsAtNormalSize() {
     pointAt(w.tableWidget->toWidget(area).center());
     const QString difference = Difference(PaintedTable(w), Blocks(lit, factor));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestTableSize::changesReachTheScreenEnlarged_data() {
+    QTest::addColumn<int>("factor");
+    QTest::newRow("double") << 2;
+    QTest::newRow("triple") << 3;
+}
+
+// At a factor, each change repaints the part of the screen it touched,
+// enlarged: after every event the window's picture on the screen is what a
+// whole repaint gives, so a region left at table size would leave stale
+// pixels behind.
+void TestTableSize::changesReachTheScreenEnlarged() {
+    QFETCH(int, factor);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
+    QVERIFY(form);
+    MainWindow& w = *form;
+    w.chooseTableSize(sizeOfFactor(factor));
+    Settle();
+    // The headless platform's screen grab gives a window's backing store at
+    // its size in scaled pixels, not in the screen's own: only the run on an
+    // unscaled desktop can read what reached the screen pixel by pixel.
+    if (w.devicePixelRatio() != 1)
+        QSKIP("the screen grab of the headless platform does not give device pixels");
+    auto onScreen = [&w] {
+        QCoreApplication::processEvents();
+        const QRect table(w.tableWidget->mapTo(&w, QPoint(0, 0)), w.tableWidget->size());
+        return w.screen()
+            ->grabWindow(w.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(table);
+    };
+    const std::vector<TableItem> items = Focus(w).items();
+    const std::vector<std::pair<const char*, std::function<void()>>> events = {
+        {"a card selected",
+         [&] { PressInTable(w, w.tableWidget->toWidget(items[4].area).center()); }},
+        {"a pair removed",
+         [&] { PressInTable(w, w.tableWidget->toWidget(items[10].area).center()); }},
+        {"a draw", [&] { PressInTable(w, w.tableWidget->toWidget(items[7].area).center()); }},
+        {"the focus frame", [&] { QTest::keyClick(w.tableWidget, Qt::Key_Left); }},
+        {"the frame moved", [&] { QTest::keyClick(w.tableWidget, Qt::Key_Up); }},
+        {"a hint", [&] { w.hintAction->trigger(); }},
+        {"the hint gone", [&] { QTest::keyClick(w.tableWidget, Qt::Key_Escape); }},
+        {"a clock tick",
+         [&] {
+             w.game().setSeconds(599);
+             w.tick();
+         }},
+    };
+    for (const auto& [name, event] : events) {
+        const QImage before = onScreen();
+        event();
+        Settle();
+        const QImage shown = onScreen();
+        QVERIFY2(shown != before, name);
+        const QString difference = Difference(shown, PaintedTable(w));
+        QVERIFY2(difference.isEmpty(), qPrintable(QString::fromUtf8(name) + ": " + difference));
+    }
 }
 
 void TestTableSize::windowTakesTheSizeOfEachChoice_data() {
