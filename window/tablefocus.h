@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QRect>
-#include <QRegion>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -22,7 +21,6 @@ class TableWidget;
 // Escape drops the frame. The frame is the table overlay's (tableoverlay.h),
 // over the table picture, never in it, and goes away at the next mouse press
 // or move on the table, as a hint on show does.
-
 class TableFocus : public QObject {
     Q_OBJECT
   public:
