@@ -1,6 +1,7 @@
 #include "window/mainwindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -100,8 +101,8 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     tableWidget->onMove = [this](int x, int y) { hover(x, y); };
 
     signature = new PixelPicture(signaturePicture(), client);
-    signature->setGeometry(toQRect(SignatureArea));
     signature->setAttribute(Qt::WA_TranslucentBackground);
+    client->installEventFilter(this); // its resizes lay the table out
 
     clockTimer = new QTimer(this);
     clockTimer->setInterval(1000);
@@ -109,6 +110,7 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     clockTimer->start(); // created enabled; the first deal switches it off
 
     createMenu();
+    settingsFile_ = settingsFileName();
 
     // Keyboard play: a focus among the table's items (arrows, Space, Enter,
     // Escape), and Ctrl+Z for the undo command, which the menu does not show.
@@ -138,6 +140,7 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
 
     painter_->setWindowSizeSource([this] { return frameGeometry().size(); });
     setUp();
+    setTableSize(loadTableSize(settingsFile_));
 }
 
 MainWindow::~MainWindow() = default;
@@ -148,8 +151,7 @@ TablePainter& MainWindow::painter() {
 
 void MainWindow::showChanges() {
     QRegion changed = painter_->takeChangedRegion();
-    if (focus_)
-        changed += focus_->takeChangedRegion();
+    changed += tableWidget->overlay().takeChangedRegion();
     tableWidget->showRegion(changed);
 }
 
@@ -175,6 +177,8 @@ void MainWindow::createMenu() {
     fichier->addSeparator();
     quitAction = fichier->addAction(QStringLiteral("&Quitter"), this, &MainWindow::quit);
 
+    createViewMenu();
+
     QMenu* aide = menuBar()->addMenu(QStringLiteral("&Aide"));
     rulesAction = aide->addAction(QStringLiteral("&Règles..."), this, &MainWindow::showRules);
     gameHelpAction = aide->addAction(QStringLiteral("Le &Jeu..."), this, &MainWindow::showGameHelp);
@@ -182,7 +186,99 @@ void MainWindow::createMenu() {
     aboutAction = aide->addAction(QStringLiteral("A &Propos..."), this, &MainWindow::showAbout);
 }
 
+void MainWindow::createViewMenu() {
+    // "Affic&hage": the A is Aide's.
+    QMenu* view = menuBar()->addMenu(QStringLiteral("Affic&hage"));
+    sizeGroup_ = new QActionGroup(this);
+    auto add = [&](const QString& caption, TableSize size) {
+        QAction* action = view->addAction(caption, this, [this, size] { chooseTableSize(size); });
+        action->setCheckable(true);
+        action->setData(static_cast<int>(size));
+        sizeGroup_->addAction(action);
+        return action;
+    };
+    normalSizeAction = add(QStringLiteral("Taille &normale"), TableSize::Normal);
+    doubleSizeAction = add(QStringLiteral("Taille &double"), TableSize::Double);
+    tripleSizeAction = add(QStringLiteral("Taille &triple"), TableSize::Triple);
+    view->addSeparator();
+    fitWindowAction = add(QStringLiteral("&Ajuster à la fenêtre"), TableSize::FitWindow);
+    normalSizeAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_0),
+         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)});
+
+    // Ctrl++ (on most keyboards Ctrl and the key of = and +) and Ctrl+-,
+    // the keypad's too, step through the sizes.
+    auto* larger = new QAction(this);
+    larger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                          QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                          QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)});
+    connect(larger, &QAction::triggered, this, [this] { stepTableSize(1); });
+    addAction(larger);
+    auto* smaller = new QAction(this);
+    smaller->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                           QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)});
+    connect(smaller, &QAction::triggered, this, [this] { stepTableSize(-1); });
+    addAction(smaller);
+}
+
+void MainWindow::chooseTableSize(TableSize size) {
+    setTableSize(size);
+    if (const std::optional<QString> failure = saveTableSize(settingsFile_, size))
+        qWarning("settings: the table's size not saved to %s: %s", qPrintable(settingsFile_),
+                 qPrintable(*failure));
+}
+
+void MainWindow::stepTableSize(int step) {
+    const int factor = std::clamp(tableWidget->factor() + step, 1, 3);
+    if (tableSize_ != TableSize::FitWindow && factor == tableWidget->factor())
+        return;
+    chooseTableSize(sizeOfFactor(factor));
+}
+
+void MainWindow::setTableSize(TableSize size) {
+    tableSize_ = size;
+    for (QAction* action : sizeGroup_->actions())
+        action->setChecked(action->data().toInt() == static_cast<int>(size));
+    sizeWindow();
+    layOutTable();
+}
+
+void MainWindow::sizeWindow() {
+    const std::optional<int> factor = fixedFactor(tableSize_);
+    if (!factor)
+        return;
+    if (isMaximized() || isFullScreen())
+        showNormal();
+    resize(normalInside_ * *factor);
+    // On a scaled screen the inside is set again in screen pixels (see
+    // sizeByFrame), where the window stands.
+    if (sizedByFrame_)
+        setOuterGeometryInScreenPixels(
+            this, QSize(WindowOuterWidth, WindowOuterHeight) * devicePixelRatioF(), *factor, false);
+}
+
+void MainWindow::layOutTable() {
+    const QSize room = centralWidget()->size();
+    const std::optional<int> fixed = fixedFactor(tableSize_);
+    const int factor = fixed ? *fixed : fittingFactor(room.width(), room.height());
+    tableWidget->setFactor(factor);
+    QPoint corner(0, 0);
+    if (!fixed) // centred on the green, the top-left corner kept in view
+        corner = QPoint(std::max(0, (room.width() - tableWidget->width()) / 2),
+                        std::max(0, (room.height() - tableWidget->height()) / 2));
+    tableWidget->move(corner);
+    signature->setZoom(factor);
+    signature->setGeometry(tableWidget->toWidget(toQRect(SignatureArea)).translated(corner));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layOutTable();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::setUp() {
+    normalInside_ = QSize(WindowOuterWidth, WindowOuterHeight);
     resize(WindowOuterWidth, WindowOuterHeight);
     move(0, 0);
     QPalette green = palette();
@@ -216,13 +312,16 @@ bool MainWindow::sizeByFrame() {
     if (frame.width() <= 0 && frame.height() <= 0)
         return false;
     sizedByFrame_ = true;
-    resize(WindowOuterWidth - frame.width(), WindowOuterHeight - frame.height());
+    normalInside_ = QSize(WindowOuterWidth - frame.width(), WindowOuterHeight - frame.height());
+    // To fit the window it starts at the normal size, for the player to enlarge.
+    const int factor = fixedFactor(tableSize_).value_or(1);
+    resize(normalInside_ * factor);
     move(0, 0);
     // On a scaled screen Qt's frame is the window manager's rounded to scaled
     // pixels, and the inside can only be a multiple of the scale: the outer
     // size is set again in screen pixels where the platform allows it.
-    setOuterGeometryInScreenPixels(this, QSize(WindowOuterWidth, WindowOuterHeight) *
-                                             devicePixelRatioF());
+    setOuterGeometryInScreenPixels(
+        this, QSize(WindowOuterWidth, WindowOuterHeight) * devicePixelRatioF(), factor);
     return true;
 }
 
@@ -253,13 +352,16 @@ void MainWindow::undo() {
 // the game is only read, so the clock and undo stay as they were.
 void MainWindow::hint() {
     const Hint found = findHint(game_->table());
-    if (isWon(game_->table()))
-        focus_->clearHint();
-    else if (found.hopeless())
-        focus_->showHint({}, noChanceText(), noChanceText());
-    else
-        focus_->showHint(moveAreas(game_->table(), found.best), hintChanceText(found.chance),
-                         hintSpoken(found.best, found.chance));
+    TableOverlay& overlay = tableWidget->overlay();
+    if (isWon(game_->table())) {
+        overlay.clearHint();
+    } else if (found.hopeless()) {
+        overlay.showHint({}, noChanceText());
+        focus_->announce(noChanceText());
+    } else {
+        overlay.showHint(moveAreas(game_->table(), found.best), hintChanceText(found.chance));
+        focus_->announce(hintSpoken(found.best, found.chance));
+    }
     showChanges();
 }
 
@@ -272,7 +374,7 @@ void MainWindow::showBestTimes() {
 
 void MainWindow::openBestTimes(bool rankWin, std::uint16_t seconds) {
     // The winning removal shows before the dialog comes up.
-    tableWidget->repaint(painter_->takeChangedRegion());
+    tableWidget->repaint(tableWidget->toWidget(painter_->takeChangedRegion()));
     // The win is said before the dialog takes the focus.
     if (!bestTimesAsked_ && focus_)
         focus_->announce(QStringLiteral("Partie gagnée en ") + durationSpoken(seconds));

@@ -3,12 +3,15 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "dialogs/pixelpicture.h"
 #include "game/game.h"
 #include "statistics/playtally.h"
+#include "window/tablesize.h"
 
 class QAction;
-class QLabel;
+class QActionGroup;
 class QTimer;
+
 class TableFocus;
 class TableWidget;
 class TablePainter;
@@ -28,7 +31,7 @@ class MainWindow : public QMainWindow {
     TablePainter& painter();
 
     TableWidget* tableWidget = nullptr;
-    QLabel* signature = nullptr;
+    PixelPicture* signature = nullptr;
     QTimer* clockTimer = nullptr;
     QAction* dealAction = nullptr;
     QAction* undoAction = nullptr;
@@ -39,6 +42,10 @@ class MainWindow : public QMainWindow {
     QAction* rulesAction = nullptr;
     QAction* gameHelpAction = nullptr;
     QAction* aboutAction = nullptr;
+    QAction* normalSizeAction = nullptr;
+    QAction* doubleSizeAction = nullptr;
+    QAction* tripleSizeAction = nullptr;
+    QAction* fitWindowAction = nullptr;
 
     TableFocus* focus() const { return focus_; }
 
@@ -56,6 +63,16 @@ class MainWindow : public QMainWindow {
     void press(int x, int y);
     void hover(int x, int y);
 
+    // How large the table is shown (the menu Affichage): the window takes
+    // the size's inside, or, to fit, the table takes the largest whole factor
+    // that the window's room allows. The choice is kept in the settings file.
+    TableSize tableSize() const { return tableSize_; }
+    void chooseTableSize(TableSize size);
+    // Ctrl++ and Ctrl+-: the next fixed size up or down from the factor shown.
+    void stepTableSize(int step);
+    // Where the choice is kept (settingsFileName() unless a test says).
+    void setSettingsFile(const QString& file) { settingsFile_ = file; }
+
   signals:
     // What each operation on the table did, after the keyboard's focus has
     // followed it and before the window shows the change.
@@ -63,6 +80,7 @@ class MainWindow : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     // Closing the window (Quitter, the quit icon, the close box, the end of
     // the program on a signal) leaves the deal on the table.
@@ -76,7 +94,15 @@ class MainWindow : public QMainWindow {
     // Sizes the window so that its outer size, frame included, is 640 × 480,
     // once a window manager has framed it; true when done.
     bool sizeByFrame();
+    // Gives the window the inside of a fixed table size (nothing to fit the
+    // window): the inside at the normal size times its factor, menu included.
+    void sizeWindow();
+    // Puts the table, the signature on it and the overlay at the factor and
+    // place the size asks for in the room the window gives.
+    void layOutTable();
+    void setTableSize(TableSize size);
     void createMenu();
+    void createViewMenu();
     // Repaints on screen the part of the table that the game changed, with
     // where the keyboard's focus frame was and is.
     void showChanges();
@@ -98,6 +124,12 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<Game> game_;
     TableFocus* focus_ = nullptr;
     PlayTally tally_;
+    TableSize tableSize_ = TableSize::Normal;
+    QString settingsFile_;
+    QActionGroup* sizeGroup_ = nullptr;
+    // The window's inside at the normal size: 640 × 480 less the frame once
+    // a window manager has framed it.
+    QSize normalInside_;
     bool placed_ = false;
     bool sizedByFrame_ = false;
     bool inPress_ = false;

@@ -66,7 +66,7 @@ void allowAnySize(xcb_connection_t* connection, xcb_window_t window) {
 
 } // namespace
 
-bool setOuterGeometryInScreenPixels(QWidget* window, QSize outer) {
+bool setOuterGeometryInScreenPixels(QWidget* window, QSize outer, int insideFactor, bool place) {
     // Only the X11 platform's windows are X windows (the offscreen platform
     // also answers to X11's interface, for its own use).
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->internalWinId())
@@ -84,19 +84,21 @@ bool setOuterGeometryInScreenPixels(QWidget* window, QSize outer) {
         return false;
     allowAnySize(connection, id);
     // Qt asks for its windows with static gravity: x and y place the inside.
-    const std::uint32_t values[] = {left, top, outer.width() - left - right,
-                                    outer.height() - top - bottom};
-    xcb_configure_window(connection, id,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
+    const std::uint32_t values[] = {left, top, (outer.width() - left - right) * insideFactor,
+                                    (outer.height() - top - bottom) * insideFactor};
+    const std::uint16_t size = XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+    if (place)
+        xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | size,
+                             values);
+    else
+        xcb_configure_window(connection, id, size, values + 2);
     xcb_flush(connection);
     return true;
 }
 
 #else
 
-bool setOuterGeometryInScreenPixels(QWidget*, QSize) {
+bool setOuterGeometryInScreenPixels(QWidget*, QSize, int, bool) {
     return false;
 }
 

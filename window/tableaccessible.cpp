@@ -13,6 +13,14 @@ TableFocus* FocusOf(QWidget* table) {
     return table ? table->findChild<TableFocus*>() : nullptr;
 }
 
+// Where a screen reader finds `area` of the table (table pixels): on the
+// screen, as large as the table is shown.
+QRect OnScreen(QWidget* table, const QRect& area) {
+    const auto* shown = static_cast<TableWidget*>(table);
+    const QRect widget = shown->toWidget(area);
+    return QRect(table->mapToGlobal(widget.topLeft()), widget.size());
+}
+
 // A child of the table with no children of its own and no object behind it:
 // an item on the table, or the notification. It is valid while the table is.
 class TableLeafAccessible : public QAccessibleInterface {
@@ -54,7 +62,7 @@ class TableItemAccessible : public TableLeafAccessible {
         refresh();
         if (!table_)
             return {};
-        return QRect(table_->mapToGlobal(item_.area.topLeft()), item_.area.size());
+        return OnScreen(table_, item_.area);
     }
     QAccessible::Role role() const override {
         return item_.kind == TableItem::Kind::Card ? QAccessible::ListItem : QAccessible::Button;
@@ -208,7 +216,8 @@ QAccessibleInterface* TableAccessible::childAt(int x, int y) const {
     TableFocus* f = focus();
     if (!f)
         return nullptr;
-    const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
+    const QPoint at =
+        static_cast<TableWidget*>(widget())->toTable(widget()->mapFromGlobal(QPoint(x, y)));
     for (const TableItem& item : f->items())
         if (item.area.contains(at))
             return itemInterface(item);

@@ -2,10 +2,8 @@
 
 #include <QAccessible>
 #include <QEnterEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <algorithm>
 #include <cstdlib>
@@ -15,16 +13,6 @@
 #include "window/tablewidget.h"
 
 namespace {
-
-constexpr int FrameLine = 2; // each of the frame's two colours, in table pixels
-
-// Draws a ring `width` pixels wide along the inside of `r`.
-void Ring(QPainter& painter, const QRect& r, int width, const QColor& colour) {
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
-    painter.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
-    painter.fillRect(QRect(r.left(), r.top(), width, r.height()), colour);
-    painter.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), colour);
-}
 
 bool IsIcon(const TableItem& item) {
     return item.kind == TableItem::Kind::NewDeal || item.kind == TableItem::Kind::Undo ||
@@ -38,17 +26,6 @@ int SquaredDistance(QPoint a, QPoint b) {
 
 } // namespace
 
-QRect focusFrameBounds(const QRect& area) {
-    return area.adjusted(-2 * FrameLine, -2 * FrameLine, 2 * FrameLine, 2 * FrameLine);
-}
-
-void paintFocusFrame(QPainter& painter, const QRect& area) {
-    const QRect outer = focusFrameBounds(area);
-    Ring(painter, outer, FrameLine, QColor(255, 255, 0));
-    Ring(painter, outer.adjusted(FrameLine, FrameLine, -FrameLine, -FrameLine), FrameLine,
-         Qt::black);
-}
-
 // ---- The focus --------------------------------------------------------------
 
 TableFocus::TableFocus(TableWidget* table, const Game& game)
@@ -57,7 +34,6 @@ TableFocus::TableFocus(TableWidget* table, const Game& game)
     table_->setFocusPolicy(Qt::StrongFocus);
     table_->setFocus();
     table_->installEventFilter(this);
-    table_->paintOver = [this](QPainter& painter) { paintFrame(painter); };
 }
 
 std::vector<TableItem> TableFocus::items() const {
@@ -119,12 +95,6 @@ void TableFocus::tableChanged(const Outcome& outcome) {
     pressed_ = TableItem::Kind::Card;
     if (!said.isEmpty())
         announce(said);
-}
-
-QRegion TableFocus::takeChangedRegion() {
-    QRegion region;
-    std::swap(region, changed_);
-    return region;
 }
 
 bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
@@ -276,9 +246,7 @@ void TableFocus::showFrame(bool show) {
 
 // Where the frame was and where it is now are to be repainted.
 void TableFocus::updateFrame() {
-    changed_ += paintedRing_;
-    paintedRing_ = shown_ && hasFocus_ ? focusFrameBounds(focused_.area) : QRect();
-    changed_ += paintedRing_;
+    table_->overlay().setFocusFrame(shown_ && hasFocus_ ? focused_.area : QRect());
     // A focused icon shows its caption, as under the pointer.
     const bool onIcon = shown_ && hasFocus_ && IsIcon(focused_);
     if (table_->onMove && (onIcon || litIcon_)) {
@@ -288,77 +256,10 @@ void TableFocus::updateFrame() {
     }
 }
 
-void TableFocus::paintFrame(QPainter& painter) {
-    if (shown_ && hasFocus_)
-        paintFocusFrame(painter, focused_.area);
-    if (hintText_.isEmpty())
-        return;
-    for (const QRect& area : hintAreas_)
-        paintFocusFrame(painter, area);
-    // The text on black inside the frame's yellow, so it reads on the green
-    // and over cards alike.
-    const QRect box = hintTextArea();
-    painter.fillRect(box, Qt::black);
-    Ring(painter, box, FrameLine, QColor(255, 255, 0));
-    painter.setPen(QColor(255, 255, 0));
-    painter.setFont(table_->font());
-    painter.drawText(box, Qt::AlignCenter, hintText_);
-}
-
-// ---- The hint -------------------------------------------------------------------
-
-QRect TableFocus::hintTextArea() const {
-    if (hintText_.isEmpty())
-        return {};
-    const QFontMetrics metrics(table_->font());
-    const QSize size(metrics.horizontalAdvance(hintText_) + 12, metrics.height() + 8);
-    const QRect table = table_->rect();
-    QRect box(QPoint(), size);
-    if (hintAreas_.empty()) {
-        // No move to frame: the words in the middle of the pyramid's space.
-        box.moveCenter(QPoint(table.center().x(), table.height() / 3));
-        return box;
-    }
-    QRect framed;
-    for (const QRect& area : hintAreas_)
-        framed |= focusFrameBounds(area);
-    // Beside the frames, on the right where it fits, else on the left;
-    // just above the frames when neither side has room.
-    box.moveTop(framed.center().y() - size.height() / 2);
-    box.moveLeft(framed.right() + 6);
-    if (box.right() > table.right()) {
-        box.moveRight(framed.left() - 6);
-        if (box.left() < table.left()) {
-            box.moveLeft(std::max(0, std::min(framed.left(), table.right() - size.width())));
-            box.moveBottom(framed.top() - 4);
-        }
-    }
-    if (box.top() < 0)
-        box.moveTop(0);
-    if (box.bottom() > table.bottom())
-        box.moveBottom(table.bottom());
-    return box;
-}
-
-void TableFocus::showHint(const std::vector<QRect>& areas, const QString& text,
-                          const QString& spoken) {
-    clearHint();
-    hintAreas_ = areas;
-    hintText_ = text;
-    for (const QRect& area : hintAreas_)
-        changed_ += focusFrameBounds(area);
-    changed_ += hintTextArea();
-    announce(spoken);
-}
-
+// A hint on show goes at the next key, press or move on the table, or when
+// the table changes.
 void TableFocus::clearHint() {
-    if (hintText_.isEmpty())
-        return;
-    for (const QRect& area : hintAreas_)
-        changed_ += focusFrameBounds(area);
-    changed_ += hintTextArea();
-    hintAreas_.clear();
-    hintText_.clear();
+    table_->overlay().clearHint();
 }
 
 void TableFocus::announce(const QString& text) {

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QRect>
-#include <QRegion>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -13,26 +12,15 @@
 class Game;
 class QAccessibleEvent;
 class QKeyEvent;
-class QPainter;
 class TableWidget;
 
 // The keyboard focus on the table. The arrow keys move it among the table's
 // items (tableitems.h; Left and Right through the reading order, Up and Down
 // to the nearest item of the line above or below); Space and Enter press the
 // focused item at its press point, through the same handler as the mouse;
-// Escape drops the frame. The frame is painted over the table picture, never
-// into it, and goes away at the next mouse press or move on the table.
-//
-// Where the frame was and is goes into the focus's changed region, which the
-// window takes with the painter's after every event (MainWindow::showChanges).
-// The focus frame around `area` (table pixels): two pixels of black just
-// around the item inside two of yellow, so that one of them stands out on the
-// green, on a white face or strip, on a card back and on an inverted card. In
-// the widget's pixels, so it grows with a scaled screen. focusFrameBounds is
-// the part it covers.
-QRect focusFrameBounds(const QRect& area);
-void paintFocusFrame(QPainter& painter, const QRect& area);
-
+// Escape drops the frame. The frame is the table overlay's (tableoverlay.h),
+// over the table picture, never in it, and goes away at the next mouse press
+// or move on the table, as a hint on show does.
 class TableFocus : public QObject {
     Q_OBJECT
   public:
@@ -64,22 +52,6 @@ class TableFocus : public QObject {
     // frame has moved.
     bool follow();
 
-    // A hint on show, painted like the focus frame: a frame around each of
-    // `areas` with `text` beside them, or the text alone when there is no
-    // area. `spoken` goes to the screen reader as the keyboard's
-    // announcements do. The hint goes at the next key, press or move on the
-    // table, or when the table changes.
-    void showHint(const std::vector<QRect>& areas, const QString& text, const QString& spoken);
-    void clearHint();
-    bool hintShown() const { return !hintText_.isEmpty(); }
-    const std::vector<QRect>& hintAreas() const { return hintAreas_; }
-    QString hintText() const { return hintText_; }
-    // Where the hint's text is painted.
-    QRect hintTextArea() const;
-
-    // The part of the table where the frame was or is, since the last call,
-    // which it forgets.
-    QRegion takeChangedRegion();
     // Asks the window to show what changed; called after each key or pointer
     // event the focus handled.
     std::function<void()> showChanges;
@@ -100,7 +72,7 @@ class TableFocus : public QObject {
     void setFocusTo(const TableItem& item);
     void showFrame(bool show);
     void updateFrame();
-    void paintFrame(QPainter& painter);
+    void clearHint();
     void notifyFocus();
 
     TableWidget* table_;
@@ -108,14 +80,10 @@ class TableFocus : public QObject {
     TableItem focused_;
     bool hasFocus_ = false;
     bool shown_ = false;
-    QRect paintedRing_;
-    QRegion changed_;
     QPoint lastPointer_{-1, -1};
     QString announcement_;
     bool litIcon_ = false; // the focused icon shows its highlight and caption
     // The kind of item a key pressed, for the words of its outcome; a card
     // for the mouse, as a press there says nothing when nothing changed.
     TableItem::Kind pressed_ = TableItem::Kind::Card;
-    std::vector<QRect> hintAreas_;
-    QString hintText_;
 };

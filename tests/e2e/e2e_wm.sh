@@ -11,81 +11,16 @@ set -euo pipefail
 
 program=$(realpath "$1")
 source "$(dirname "$0")/xserver.sh"
-# Without openbox nothing here is checked: that is a failure, not a pass.
-command -v openbox >/dev/null || {
-    echo "FAIL!  : openbox is not installed (apt-get install openbox; scripts/setup.sh installs it)"
-    exit 1
-}
-work=$(mktemp -d)
-failures=0
-xvfb_pid=
-wm_pid=
-app_pid=
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/wm.sh"
 
 # ---- A private X server -------------------------------------------------------
 # Large enough for the window at scale 3 (1920 × 1440).
 screen_w=2048
 screen_h=1536
 start_xvfb ${screen_w}x${screen_h}x24 -noreset
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-
-# openbox announces itself on the root window once it manages the screen, and
-# takes the announcement away when it ends.
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-start_wm() {
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    poll 10 wm_running ||
-        { echo "FAIL!  : openbox did not start"; cat "$work/openbox.log"; exit 1; }
-}
-stop_wm() {
-    kill "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-    wm_pid=
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
-}
 
 mkdir "$work/home"
 cd "$work/home"
-
-# The outer geometry "X Y WIDTH HEIGHT" of the window WID: its inside, as the
-# server places it, grown by the frame the window manager announces. Under a
-# window manager it fails while the window is not framed yet; without one the
-# outer geometry is the inside.
-outer() {
-    local wid=$1 info extents l=0 r=0 t=0 b=0 x y w h
-    info=$(xwininfo -id "$wid") || return 1
-    if [ -n "$wm_pid" ]; then
-        extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS) || return 1
-        [[ $extents =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] || return 1
-        l=${BASH_REMATCH[1]} r=${BASH_REMATCH[2]} t=${BASH_REMATCH[3]} b=${BASH_REMATCH[4]}
-        [ $((l + r + t + b)) -gt 0 ] || return 1
-    fi
-    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-    w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
-    h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
-
-# Succeeds once the window WID's outer geometry satisfies the awk CONDITION on
-# x, y, w, h; the last geometry seen is left in $work/last.
-outer_is() {
-    local wid=$1 condition=$2 geometry
-    geometry=$(outer "$wid") || return 1
-    echo "$geometry" >"$work/last"
-    awk -v c="$condition" '{x = $1; y = $2; w = $3; h = $4} END {exit !('"$condition"')}' <<<"$geometry"
-}
 
 report() { # report NAME: PASS or FAIL from the status of the last check
     if [ "$2" = 0 ]; then

@@ -1,5 +1,5 @@
-# Sourced by the end-to-end tests: polling with a deadline, and a private X
-# server. The sourcing script sets `work` (its temporary folder) first and
+# Sourced by the end-to-end tests: polling with a deadline, a private X
+# server, and a window's outer geometry. The sourcing script sets `work` (its temporary folder) first and
 # stops the server (xvfb_pid) in its own cleanup.
 
 now_ms() { now=$((${EPOCHREALTIME//[.,]/} / 1000)); } # sets now
@@ -30,4 +30,33 @@ start_xvfb() {
     }
     export DISPLAY=:$(cat "$work/display")
     export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# The outer geometry "X Y WIDTH HEIGHT" of the window WID: its inside, as the
+# server places it, grown by the frame the window manager announces. Under a
+# window manager it fails while the window is not framed yet; without one the
+# outer geometry is the inside.
+outer() {
+    local wid=$1 info extents l=0 r=0 t=0 b=0 x y w h
+    info=$(xwininfo -id "$wid") || return 1
+    if [ -n "$wm_pid" ]; then
+        extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS) || return 1
+        [[ $extents =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] || return 1
+        l=${BASH_REMATCH[1]} r=${BASH_REMATCH[2]} t=${BASH_REMATCH[3]} b=${BASH_REMATCH[4]}
+        [ $((l + r + t + b)) -gt 0 ] || return 1
+    fi
+    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+    h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Succeeds once the window WID's outer geometry satisfies the awk CONDITION on
+# x, y, w, h; the last geometry seen is left in $work/last.
+outer_is() {
+    local wid=$1 condition=$2 geometry
+    geometry=$(outer "$wid") || return 1
+    echo "$geometry" >"$work/last"
+    awk -v c="$condition" '{x = $1; y = $2; w = $3; h = $4} END {exit !('"$condition"')}' <<<"$geometry"
 }

@@ -16,6 +16,7 @@
 #include "window/mainwindow.h"
 #include "window/tablefocus.h"
 #include "window/tableitems.h"
+#include "window/tableoverlay.h"
 #include "window/tablewidget.h"
 
 namespace {
@@ -42,6 +43,9 @@ std::unique_ptr<MainWindow> OpenWindowOn(const char* text) {
 
 TableFocus& Focus(MainWindow& form) {
     return *form.tableWidget->findChild<TableFocus*>();
+}
+const TableOverlay& Overlay(MainWindow& form) {
+    return form.tableWidget->overlay();
 }
 
 // Pixels of the screen's table that differ from the picture outside `except`
@@ -93,14 +97,16 @@ void TestHint::menuAndKeyGiveTheSameHintAndChangeNothing() {
 
     TableFocus& k = Focus(*keys);
     TableFocus& m = Focus(*menu);
-    QVERIFY(k.hintShown());
-    QCOMPARE(k.hintText(), m.hintText());
+    const TableOverlay& ko = Overlay(*keys);
+    const TableOverlay& mo = Overlay(*menu);
+    QVERIFY(ko.hintShown());
+    QCOMPARE(ko.hintText(), mo.hintText());
     QCOMPARE(k.announcement(), m.announcement());
-    QVERIFY(k.hintAreas() == m.hintAreas());
-    QVERIFY(!k.hintAreas().empty());
+    QVERIFY(ko.hintAreas() == mo.hintAreas());
+    QVERIFY(!ko.hintAreas().empty());
     const QRegularExpression written(QStringLiteral("^Chance de gagner : (\\d+) %$"));
-    const auto match = written.match(k.hintText());
-    QVERIFY2(match.hasMatch(), qPrintable(k.hintText()));
+    const auto match = written.match(ko.hintText());
+    QVERIFY2(match.hasMatch(), qPrintable(ko.hintText()));
     QVERIFY2(k.announcement().startsWith(QStringLiteral("Indice : ")) &&
                  k.announcement().endsWith(QStringLiteral(", chance de gagner ") +
                                            match.captured(1) + QStringLiteral(" %")),
@@ -126,7 +132,7 @@ void TestHint::framesAndChanceLieOverThePicture() {
     form->hintAction->trigger();
     Settle();
     QCOMPARE(form->painter().image(), picture);
-    TableFocus& focus = Focus(*form);
+    const TableOverlay& focus = Overlay(*form);
     QRegion hint = focus.hintTextArea();
     const QImage shown = Shown(*form);
     for (const QRect& area : focus.hintAreas()) {
@@ -182,9 +188,9 @@ void TestHint::spokenAsItIsWritten() {
     QVERIFY(heard.empty());
     form->hintAction->trigger();
     Settle();
-    QCOMPARE(Focus(*form).hintText(), written);
+    QCOMPARE(Overlay(*form).hintText(), written);
     QCOMPARE(heard, std::vector<QString>{spoken});
-    QCOMPARE(int(Focus(*form).hintAreas().size()), frames);
+    QCOMPARE(int(Overlay(*form).hintAreas().size()), frames);
 }
 
 void TestHint::chanceIsWrittenInWholePercent_data() {
@@ -224,7 +230,7 @@ void TestHint::hintGoesAtTheNextKeyPressOrMove() {
     Settle();
     form->hintAction->trigger();
     Settle();
-    QVERIFY(Focus(*form).hintShown());
+    QVERIFY(Overlay(*form).hintShown());
     QVERIFY(PixelsOffPicture(*form) > 0);
     if (how == 0)
         QTest::keyClick(form->tableWidget, Qt::Key_Shift);
@@ -233,7 +239,7 @@ void TestHint::hintGoesAtTheNextKeyPressOrMove() {
     else
         QTest::mouseMove(form->windowHandle(), green + QPoint(1, 1));
     Settle();
-    QVERIFY(!Focus(*form).hintShown());
+    QVERIFY(!Overlay(*form).hintShown());
     QCOMPARE(PixelsOffPicture(*form), 0);
 }
 

@@ -1,0 +1,121 @@
+#include "window/tableoverlay.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+
+#include "game/layout.h"
+
+namespace {
+
+constexpr int FrameLine = 2; // each of the frame's two colours, in table pixels
+
+// Draws a ring `width` pixels wide along the inside of `r`.
+void Ring(QPainter& painter, const QRect& r, int width, const QColor& colour) {
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+    painter.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
+    painter.fillRect(QRect(r.left(), r.top(), width, r.height()), colour);
+    painter.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), colour);
+}
+
+} // namespace
+
+QRect focusFrameBounds(const QRect& area) {
+    return area.adjusted(-2 * FrameLine, -2 * FrameLine, 2 * FrameLine, 2 * FrameLine);
+}
+
+void paintFocusFrame(QPainter& painter, const QRect& area) {
+    const QRect outer = focusFrameBounds(area);
+    Ring(painter, outer, FrameLine, QColor(255, 255, 0));
+    Ring(painter, outer.adjusted(FrameLine, FrameLine, -FrameLine, -FrameLine), FrameLine,
+         Qt::black);
+}
+
+// ---- The focus frame ------------------------------------------------------------
+
+// Where the frame was and where it is now are to be repainted.
+void TableOverlay::setFocusFrame(const QRect& area) {
+    if (!focusArea_.isEmpty())
+        changed_ += focusFrameBounds(focusArea_);
+    focusArea_ = area;
+    if (!focusArea_.isEmpty())
+        changed_ += focusFrameBounds(focusArea_);
+}
+
+void TableOverlay::paint(QPainter& painter) const {
+    if (!focusArea_.isEmpty())
+        paintFocusFrame(painter, focusArea_);
+    if (hintText_.isEmpty())
+        return;
+    for (const QRect& area : hintAreas_)
+        paintFocusFrame(painter, area);
+    // The text on black inside the frame's yellow, so it reads on the green
+    // and over cards alike.
+    const QRect box = hintTextArea();
+    painter.fillRect(box, Qt::black);
+    Ring(painter, box, FrameLine, QColor(255, 255, 0));
+    painter.setPen(QColor(255, 255, 0));
+    painter.setFont(table_.font());
+    painter.drawText(box, Qt::AlignCenter, hintText_);
+}
+
+QRegion TableOverlay::takeChangedRegion() {
+    QRegion region;
+    std::swap(region, changed_);
+    return region;
+}
+
+// ---- The hint -------------------------------------------------------------------
+
+QRect TableOverlay::hintTextArea() const {
+    if (hintText_.isEmpty())
+        return {};
+    const QFontMetrics metrics(table_.font());
+    const QSize size(metrics.horizontalAdvance(hintText_) + 12, metrics.height() + 8);
+    const QRect table(0, 0, TableWidth, TableHeight);
+    QRect box(QPoint(), size);
+    if (hintAreas_.empty()) {
+        // No move to frame: the words in the middle of the pyramid's space.
+        box.moveCenter(QPoint(table.center().x(), table.height() / 3));
+        return box;
+    }
+    QRect framed;
+    for (const QRect& area : hintAreas_)
+        framed |= focusFrameBounds(area);
+    // Beside the frames, on the right where it fits, else on the left;
+    // just above the frames when neither side has room.
+    box.moveTop(framed.center().y() - size.height() / 2);
+    box.moveLeft(framed.right() + 6);
+    if (box.right() > table.right()) {
+        box.moveRight(framed.left() - 6);
+        if (box.left() < table.left()) {
+            box.moveLeft(std::max(0, std::min(framed.left(), table.right() - size.width())));
+            box.moveBottom(framed.top() - 4);
+        }
+    }
+    if (box.top() < 0)
+        box.moveTop(0);
+    if (box.bottom() > table.bottom())
+        box.moveBottom(table.bottom());
+    return box;
+}
+
+void TableOverlay::showHint(const std::vector<QRect>& areas, const QString& text) {
+    clearHint();
+    hintAreas_ = areas;
+    hintText_ = text;
+    for (const QRect& area : hintAreas_)
+        changed_ += focusFrameBounds(area);
+    changed_ += hintTextArea();
+}
+
+void TableOverlay::clearHint() {
+    if (hintText_.isEmpty())
+        return;
+    for (const QRect& area : hintAreas_)
+        changed_ += focusFrameBounds(area);
+    changed_ += hintTextArea();
+    hintAreas_.clear();
+    hintText_.clear();
+}

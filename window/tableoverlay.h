@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QRect>
+#include <QRegion>
+#include <QString>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+// The focus frame around `area` (table pixels): two pixels of black just
+// around the item inside two of yellow, so that one of them stands out on the
+// green, on a white face or strip, on a card back and on an inverted card.
+// focusFrameBounds is the part it covers.
+QRect focusFrameBounds(const QRect& area);
+void paintFocusFrame(QPainter& painter, const QRect& area);
+
+// What is drawn over the table picture on the screen, never into it: the
+// keyboard's focus frame, and a hint's frames with its chance in a box beside
+// them. Everything here is in table pixels; the table widget paints it through
+// its transform, so it grows with the table. Where anything was and is goes
+// into the changed region, which the window takes after every event with the
+// painter's (MainWindow::showChanges).
+class TableOverlay {
+  public:
+    // `table` gives the font of the hint's words.
+    explicit TableOverlay(const QWidget& table) : table_(table) {}
+
+    // The focus frame around `area`; none for an empty one.
+    void setFocusFrame(const QRect& area);
+
+    // A hint on show: a frame around each of `areas` with `text` beside them,
+    // or the text alone when there is no area.
+    void showHint(const std::vector<QRect>& areas, const QString& text);
+    void clearHint();
+    bool hintShown() const { return !hintText_.isEmpty(); }
+    const std::vector<QRect>& hintAreas() const { return hintAreas_; }
+    QString hintText() const { return hintText_; }
+    // Where the hint's text is painted.
+    QRect hintTextArea() const;
+
+    // Paints everything on show, in table pixels.
+    void paint(QPainter& painter) const;
+
+    // The part of the table where anything was or is, since the last call,
+    // which it forgets.
+    QRegion takeChangedRegion();
+
+  private:
+    const QWidget& table_;
+    QRect focusArea_;
+    QRegion changed_;
+    std::vector<QRect> hintAreas_;
+    QString hintText_;
+};
