@@ -8,29 +8,33 @@
 
 #include "game/cardplace.h"
 #include "game/cards.h"
+#include "game/deal.h"
 #include "game/outcome.h"
 #include "game/random.h"
 #include "game/tablestate.h"
 #include "game/tableview.h"
 #include "game/windowservices.h"
 
-// One game of Trézelle: the table of the current deal, what surrounds it in
-// the window (the clock, the toolbar's hover highlights, whether the deal's
-// win is recorded), and every operation that changes them. The rules it
+// One game of Trézelle: the number and the table of the current deal, what
+// surrounds it in the window (the clock, the toolbar's hover highlights,
+// whether the deal's win is recorded), and every operation that changes them. The rules it
 // follows are asked of rules.h; each operation paints what it changed at once
 // through the TableView (no picture is ever rebuilt from the state) and
 // returns an Outcome that says what it did. In debug builds every operation
 // ends by checking the table's invariants.
 class Game {
   public:
-    Game(TableView& view, WindowServices& services, std::unique_ptr<RandomSource> random = nullptr);
+    // `numbers` gives the numbers of the deals dealt without one.
+    Game(TableView& view, WindowServices& services, DealNumbers numbers = DealNumbers());
 
     // ---- The table --------------------------------------------------------
     const TableState& table() const { return table_; }
     // Replaces the table, for fixtures that need one no play reaches. Paints
     // nothing.
     void setTable(const TableState& table) { table_ = table; }
-    int stockCount() const; // cards whose dealt flag is clear
+    int stockCount() const { return table_.stockCount(); }
+    // The number of the deal on the table; 0 before the first deal.
+    DealNumber dealNumber() const { return dealNumber_; }
 
     // ---- Around the table ---------------------------------------------------
     std::uint16_t seconds() const { return seconds_; }
@@ -42,7 +46,13 @@ class Game {
     bool winRecorded() const { return winRecorded_; }
 
     // ---- Operations ---------------------------------------------------------
+    // A new deal, numbered by the game's DealNumbers.
     Outcome deal();
+    // Deal `number` (1..LastDealNumber), from its start.
+    Outcome deal(DealNumber number);
+    // The deal on the table again from its start: the same pyramid and the
+    // same stock, the clock at zero, nothing selected and nothing to undo.
+    Outcome replay();
     Outcome drawFromStock();
     Outcome undo();
     // A press on the table at (x, y): a card, an icon or the stock. The point
@@ -58,9 +68,6 @@ class Game {
     void removeCard(CardPlace place);
 
     // ---- Keeping the table (the rules themselves are in rules.h) ---------------
-    // A card still in the stock, uniformly among them; 0 when `limit` tries
-    // all hit cards already dealt. Without a limit the stock must not be empty.
-    CardNumber pickUndealtCard(std::optional<std::uint32_t> limit = std::nullopt);
     // Keeping the table's derived fields: the press entries (from the rules'
     // playablePlaces) and the row's first and last slot.
     void buildPlayable();
@@ -82,6 +89,8 @@ class Game {
   private:
     // Back to the start of a deal: an empty table, the clock at zero, no win.
     void resetDeal();
+    // Lays deal `number` out and paints it.
+    void layOut(DealNumber number);
     void switchClock(bool on);
     void cancelSelection();
     void winStep();
@@ -92,7 +101,10 @@ class Game {
 
     TableView& view_;
     WindowServices& services_;
-    std::unique_ptr<RandomSource> random_;
+    DealNumbers numbers_;
+    DealNumber dealNumber_ = 0;
+    // The discard pile's scatter, a stream apart from the cards.
+    SplitMix64 scatter_;
 
     TableState table_;
     std::uint16_t seconds_ = 0;

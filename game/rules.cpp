@@ -72,8 +72,7 @@ bool canLeaveTogether(const TableState& table, const CardPlace& a, const CardPla
 }
 
 bool canDraw(const TableState& table) {
-    // The stock holds 31 cards less those drawn.
-    return table.rowLast <= 30 && table.drawnCount < 31;
+    return table.rowLast < LastRowSlot && table.stockCount() > 0;
 }
 
 bool canUndo(const TableState& t) {
@@ -135,6 +134,8 @@ const char* outcomeKindName(Outcome::Kind kind) {
         return "DrawUndone";
     case K::Dealt:
         return "Dealt";
+    case K::Replayed:
+        return "Replayed";
     case K::QuitAsked:
         return "QuitAsked";
     }

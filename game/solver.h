@@ -137,9 +137,9 @@ DealMove rolloutChoice(const Deal& deal);
 // face-down cells and the stock.
 Deal sampleDeal(const PlayerView& view, std::uint64_t seed);
 
-// The same table with every card known (for players that may peek, and for
-// tests); the stock's order is not on the table, so it is shuffled by `seed`.
-Deal dealOf(const TableState& table, std::uint64_t seed);
+// The same table with every card known, the stock's order too (for players
+// that may peek, and for tests).
+Deal dealOf(const TableState& table);
 
 // The deal's move for a move of rules.h on `table`.
 DealMove dealMove(const TableState& table, const Move& move);

@@ -6,3 +6,10 @@ void TableState::reset() {
         for (int a = 1; a <= row; ++a)
             pyramid[dealColumn(a, row)][row] = pyramidCell(dealColumn(a, row), row, 0);
 }
+
+bool TableState::inStock(CardNumber card) const {
+    for (int i = drawnCount; i < StockCards; ++i)
+        if (stock[i] == card)
+            return true;
+    return false;
+}

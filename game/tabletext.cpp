@@ -5,9 +5,11 @@
 //   ...
 //   6: AH 2C 3D 4S 5H 6C
 //   row@4: 7D 8C          ("row: 7D 8C" starts at slot 1; "row: -" is empty)
-//   stock: rest           (or "none", or a list of cards)
+//   stock: 9H 2C ...      (the stock in the order it gives its cards, the
+//                          next draw first; "none" when empty; "rest", alone
+//                          or last, for every card not named elsewhere,
+//                          lowest first)
 //   removed: 9S TS        (optional, with "stock: rest": cards out of play)
-//   pending: 9H           (optional)
 //
 // Pyramid row j lists its j deal cells from left to right, "--" where the card
 // is gone; a missing row line means an empty row. Cards that are neither on
@@ -58,17 +60,11 @@ std::string Game::tableText() const {
         out << '\n';
     }
     out << "stock:";
-    int inStock = 0;
-    for (int c = 1; c <= DeckSize; ++c)
-        if (table_.dealt[c] == 0) {
-            out << ' ' << cardName(c);
-            ++inStock;
-        }
-    if (inStock == 0)
+    for (int i = table_.drawnCount; i < StockCards; ++i)
+        out << ' ' << cardName(table_.stock[i]);
+    if (table_.stockCount() == 0)
         out << " none";
     out << '\n';
-    if (table_.pendingCard != 0)
-        out << "pending: " << cardName(table_.pendingCard) << '\n';
     out << "drawn " << int(table_.drawnCount) << ", removed " << int(table_.removedCount)
         << ", selected " << int(table_.selectionCount) << '\n';
     return out.str();
@@ -91,6 +87,7 @@ std::string Game::setUpFromText(std::string_view text) {
     };
 
     std::string stock = "rest";
+    std::vector<CardNumber> stockOrder;
     std::istringstream lines{std::string(text)};
     for (std::string raw; std::getline(lines, raw);) {
         const std::string line = trim(raw);
@@ -129,38 +126,41 @@ std::string Game::setUpFromText(std::string_view text) {
             if (words.size() == 1 && (words[0] == "rest" || words[0] == "none")) {
                 stock = words[0];
             } else {
-                stock = "list";
-                for (const std::string& w : words)
+                // "stock: 8C 2D rest": those first, then the rest.
+                stock = words.back() == "rest" ? "rest" : "list";
+                for (const std::string& w : words) {
+                    if (w == "rest" && &w == &words.back())
+                        break;
                     if (auto error = place(w, 2); !error.empty())
                         return error;
+                    stockOrder.push_back(cardFromName(w));
+                }
             }
         } else if (key == "removed") {
             for (const std::string& w : words)
                 if (auto error = place(w, 3); !error.empty())
                     return error;
-        } else if (key == "pending") {
-            if (words.size() != 1 || cardFromName(words[0]) == 0)
-                return "pending needs one card";
-            table_.pendingCard = cardFromName(words[0]);
         } else {
             return "unknown line '" + line + "'";
         }
     }
 
-    int onTable = 0, inStock = 0;
+    int onTable = 0;
     for (int c = 1; c <= DeckSize; ++c) {
-        if (seen[c] == 0 && stock == "rest")
+        if (seen[c] == 0 && stock == "rest") {
             seen[c] = 2;
+            stockOrder.push_back(static_cast<CardNumber>(c));
+        }
         onTable += seen[c] == 1;
-        inStock += seen[c] == 2;
-        table_.dealt[c] = seen[c] == 2 ? 0 : 1;
     }
-    if (table_.pendingCard != 0 && seen[table_.pendingCard] != 2)
-        return "the pending card must be in the stock";
-    const int drawn = DeckSize - inStock - 21;
-    if (drawn < 0 || drawn > 31)
-        return "the stock must hold between 0 and 31 cards, not " + std::to_string(inStock);
+    const int inStock = static_cast<int>(stockOrder.size());
+    const int drawn = StockCards - inStock;
+    if (drawn < 0 || drawn > StockCards)
+        return "the stock must hold between 0 and " + std::to_string(StockCards) + " cards, not " +
+               std::to_string(inStock);
     table_.drawnCount = static_cast<std::uint8_t>(drawn);
+    for (int i = 0; i < inStock; ++i)
+        table_.stock[drawn + i] = stockOrder[i];
     table_.removedCount = static_cast<std::uint8_t>(DeckSize - onTable - inStock);
     recomputeRowEnds();
     buildPlayable();
@@ -238,29 +238,37 @@ std::string Game::checkInvariants() const {
     }
 
     if (!(table_.rowFirst <= table_.rowLast && table_.rowLast <= table_.drawnCount &&
-          table_.drawnCount <= 31))
+          table_.drawnCount <= StockCards))
         return "invariant 5: rowFirst " + std::to_string(table_.rowFirst) + ", rowLast " +
                std::to_string(table_.rowLast) + ", drawnCount " + std::to_string(table_.drawnCount);
 
     if (table_.selectionCount > 2)
         return "invariant 6: selectionCount " + std::to_string(table_.selectionCount);
 
+    // The stock: the cards not yet drawn, each once, and nothing before them.
+    std::array<bool, DeckSize + 1> stocked{};
+    for (int i = 0; i < StockCards; ++i) {
+        const int c = table_.stock[i];
+        const bool drawn = i < table_.drawnCount;
+        if (drawn != (c == 0) || c > DeckSize || (c != 0 && stocked[c]))
+            return "invariant 7: stock entry " + std::to_string(i) + " holds card " +
+                   std::to_string(c) + " after " + std::to_string(table_.drawnCount) + " draws";
+        stocked[c] = c != 0;
+    }
+
     // Every card is in exactly one of pyramid, row, stock or the removed pile.
-    int inStock = 0, removed = 0;
+    const int inStock = table_.stockCount();
+    int removed = 0;
     for (int c = 1; c <= DeckSize; ++c) {
         if (count[c] > 1)
             return "invariant 7: " + cardName(c) + " lies on the table twice";
-        if (count[c] == 1 && table_.dealt[c] == 0)
+        if (count[c] == 1 && stocked[c])
             return "invariant 7: " + cardName(c) + " is on the table and in the stock";
-        inStock += table_.dealt[c] == 0;
-        removed += count[c] == 0 && table_.dealt[c] != 0;
+        removed += count[c] == 0 && !stocked[c];
     }
     if (table_.removedCount + onTable + inStock != DeckSize || removed != table_.removedCount)
         return "invariant 7: removedCount " + std::to_string(table_.removedCount) +
                ", on the table " + std::to_string(onTable) + ", in the stock " +
                std::to_string(inStock) + ", removed " + std::to_string(removed);
-    if (inStock != 31 - table_.drawnCount)
-        return "invariant 7: " + std::to_string(inStock) + " cards in the stock after " +
-               std::to_string(table_.drawnCount) + " draws";
     return {};
 }

@@ -84,7 +84,7 @@ bool hasInk(const QImage& image, const QRect& r) {
 struct DealtTable {
     TablePainter painter;
     NullWindowServices services;
-    Game game{painter, services, std::make_unique<ClockSeededRandom>(11)};
+    Game game{painter, services, DealNumbers(11)};
     DealtTable() {
         painter.fillTable();
         game.drawToolbar();
