@@ -612,19 +612,26 @@ void TestGame::replayGivesTheDealFromItsStart() {
     t.game.deal(777);
     const TableState fresh = t.game.table();
     const std::vector<std::string> dealSteps = t.view.steps;
-    for (int i = 0; i < 12; ++i) {
-        const std::vector<Move> list = moves(t.game.table());
-        const Move m = list[static_cast<std::size_t>(i * 7) % list.size()];
-        if (m.kind == Move::Kind::Draw)
-            t.pressStock();
-        else if (m.kind == Move::Kind::Undo)
-            t.game.undo();
-        else {
-            t.press(m.first);
-            if (m.kind == Move::Kind::Pair)
-                t.press(m.second);
+    // Twelve moves, undo among them, each the same in both plays.
+    auto play = [&t] {
+        t.view.clear();
+        for (int i = 0; i < 12; ++i) {
+            const std::vector<Move> list = moves(t.game.table());
+            const Move m = list[static_cast<std::size_t>(i * 7) % list.size()];
+            if (m.kind == Move::Kind::Draw)
+                t.pressStock();
+            else if (m.kind == Move::Kind::Undo)
+                t.game.undo();
+            else {
+                t.press(m.first);
+                if (m.kind == Move::Kind::Pair)
+                    t.press(m.second);
+            }
         }
-    }
+        return t.view.steps;
+    };
+    const std::vector<std::string> played = play();
+    QVERIFY(t.view.count("MarkDiscard") > 0);
     t.game.press(300, 200); // a covered card: the clock runs
     t.game.setSeconds(95);
     QVERIFY(t.game.table() != fresh);
@@ -639,6 +646,8 @@ void TestGame::replayGivesTheDealFromItsStart() {
     QCOMPARE(int(t.game.seconds()), 0);
     QVERIFY(!t.view.clockRunning);
     QCOMPARE(t.view.steps, dealSteps);
+    // The same play paints the same, the discard pile's scatter too.
+    QCOMPARE(play(), played);
     // A new deal afterwards is the next number.
     t.game.deal();
     QVERIFY(t.game.dealNumber() != 777);
