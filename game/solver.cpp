@@ -351,7 +351,7 @@ double calibratedChance(double share, int stockCount) {
     // of a win are a line in the log-odds of the share, whose offset and
     // slope move with the part of the stock still to come.
     const double x = std::log(share / (1 - share));
-    const double t = std::clamp(stockCount, 0, 31) / 31.0;
+    const double t = std::clamp(stockCount, 0, StockCards) / double(StockCards);
     const double logOdds =
         Link.offset + Link.offsetByStock * t + (Link.slope + Link.slopeByStock * t) * x;
     return 1 / (1 + std::exp(-logOdds));

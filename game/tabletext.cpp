@@ -14,7 +14,8 @@
 // Pyramid row j lists its j deal cells from left to right, "--" where the card
 // is gone; a missing row line means an empty row. Cards that are neither on
 // the table nor in the stock count as removed from play, and the number of
-// drawn cards follows from the size of the stock (21 + drawn cards have left it).
+// drawn cards follows from the size of the stock (StockCards less the cards
+// still in it).
 
 #include <array>
 #include <sstream>
