@@ -29,9 +29,6 @@ class Game {
 
     // ---- The table --------------------------------------------------------
     const TableState& table() const { return table_; }
-    // Replaces the table, for fixtures that need one no play reaches. Paints
-    // nothing.
-    void setTable(const TableState& table) { table_ = table; }
     int stockCount() const { return table_.stockCount(); }
     // The number of the deal on the table; 0 before the first deal.
     DealNumber dealNumber() const { return dealNumber_; }
@@ -65,13 +62,6 @@ class Game {
     void tick();
     void showBestTimes();
     void quit() { services_.requestClose(); }
-    void removeCard(CardPlace place);
-
-    // ---- Keeping the table (the rules themselves are in rules.h) ---------------
-    // Keeping the table's derived fields: the press entries (from the rules'
-    // playablePlaces) and the row's first and last slot.
-    void buildPlayable();
-    void recomputeRowEnds();
 
     // ---- Painting that reads the state -----------------------------------------
     void repaintTable();
@@ -87,6 +77,13 @@ class Game {
     std::string setUpFromText(std::string_view text);
 
   private:
+    // Takes a card off the table (a pyramid cell keeps its rectangle, a row
+    // slot is emptied) and lays a back on the discard pile.
+    void removeCard(CardPlace place);
+    // Keeping the table's derived fields: the press entries (from the rules'
+    // playablePlaces) and the row's first and last slot.
+    void buildPlayable();
+    void recomputeRowEnds();
     // Back to the start of a deal: an empty table, the clock at zero, no win.
     void resetDeal();
     // Lays deal `number` out and paints it.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "game/cardplace.h"
 #include "game/cards.h"
@@ -54,3 +55,9 @@ struct TableState {
 
     bool operator==(const TableState&) const = default;
 };
+
+// Empty when the table is sound, else which invariant fails and why.
+std::string checkInvariants(const TableState& table);
+// The pyramid rows, the drawn row, the stock in its order and the counters as
+// text (the form is described in tabletext.cpp).
+std::string tableText(const TableState& table);

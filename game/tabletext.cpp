@@ -44,31 +44,35 @@ std::string trim(std::string_view s) {
 
 } // namespace
 
-std::string Game::tableText() const {
+std::string tableText(const TableState& t) {
     std::ostringstream out;
     for (int row = 1; row <= 6; ++row) {
         out << row << ':';
         for (int a = 1; a <= row; ++a)
-            out << ' ' << cardName(table_.pyramid[dealColumn(a, row)][row].card);
+            out << ' ' << cardName(t.pyramid[dealColumn(a, row)][row].card);
         out << '\n';
     }
-    if (table_.rowFirst == 0) {
+    if (t.rowFirst == 0) {
         out << "row: -\n";
     } else {
-        out << "row@" << int(table_.rowFirst) << ':';
-        for (int k = table_.rowFirst; k <= table_.rowLast && k < RowSlots; ++k)
-            out << ' ' << cardName(table_.drawRow[k].card);
+        out << "row@" << int(t.rowFirst) << ':';
+        for (int k = t.rowFirst; k <= t.rowLast && k < RowSlots; ++k)
+            out << ' ' << cardName(t.drawRow[k].card);
         out << '\n';
     }
     out << "stock:";
-    for (int i = table_.drawnCount; i < StockCards; ++i)
-        out << ' ' << cardName(table_.stock[i]);
-    if (table_.stockCount() == 0)
+    for (int i = t.drawnCount; i < StockCards; ++i)
+        out << ' ' << cardName(t.stock[i]);
+    if (t.stockCount() == 0)
         out << " none";
     out << '\n';
-    out << "drawn " << int(table_.drawnCount) << ", removed " << int(table_.removedCount)
-        << ", selected " << int(table_.selectionCount) << '\n';
+    out << "drawn " << int(t.drawnCount) << ", removed " << int(t.removedCount) << ", selected "
+        << int(t.selectionCount) << '\n';
     return out.str();
+}
+
+std::string Game::tableText() const {
+    return ::tableText(table_);
 }
 
 std::string Game::setUpFromText(std::string_view text) {
@@ -168,7 +172,7 @@ std::string Game::setUpFromText(std::string_view text) {
     return checkInvariants();
 }
 
-std::string Game::checkInvariants() const {
+std::string checkInvariants(const TableState& t) {
     // Deal cells: column C = 2a - j + 5 for a = 1..j.
     bool deal[PyramidColumns][PyramidRows]{};
     for (int row = 1; row <= 6; ++row)
@@ -179,7 +183,7 @@ std::string Game::checkInvariants() const {
     int onTable = 0;
     for (int column = 0; column < PyramidColumns; ++column)
         for (int row = 0; row < PyramidRows; ++row) {
-            const int c = table_.pyramid[column][row].card;
+            const int c = t.pyramid[column][row].card;
             if (c == 0)
                 continue;
             if (!deal[column][row] || c > DeckSize)
@@ -189,7 +193,7 @@ std::string Game::checkInvariants() const {
             ++onTable;
         }
     for (int k = 0; k < RowSlots; ++k) {
-        const int c = table_.drawRow[k].card;
+        const int c = t.drawRow[k].card;
         if (c == 0)
             continue;
         if (k == 0 || k == 32 || c > DeckSize)
@@ -202,7 +206,7 @@ std::string Game::checkInvariants() const {
     int exposed = 0;
     for (int row = 1; row <= 6; ++row)
         for (int column = 1; column <= 11; ++column)
-            exposed += isExposed(table_, column, row);
+            exposed += isExposed(t, column, row);
     if (exposed > 6)
         return "invariant 3: " + std::to_string(exposed) + " pyramid cards are exposed";
     // Along each line running down and to the left only its lowest card can be exposed.
@@ -210,55 +214,53 @@ std::string Game::checkInvariants() const {
         bool lowerPresent = false;
         for (int row = 6; row >= a; --row) {
             const int column = dealColumn(a, row);
-            if (isExposed(table_, column, row) && lowerPresent)
+            if (isExposed(t, column, row) && lowerPresent)
                 return "invariant 3: a covered card of row " + std::to_string(row) +
                        " counts as exposed";
-            lowerPresent = lowerPresent || table_.pyramid[column][row].card != 0;
+            lowerPresent = lowerPresent || t.pyramid[column][row].card != 0;
         }
     }
 
     for (int row = 2; row <= 6; ++row)
         for (int a = 1; a <= row; ++a) {
             const int column = dealColumn(a, row);
-            if (table_.pyramid[column][row].card == 0)
+            if (t.pyramid[column][row].card == 0)
                 continue;
             for (int side : {-1, 1})
-                if (deal[column + side][row - 1] &&
-                    table_.pyramid[column + side][row - 1].card == 0)
-                    return "invariant 2: " + cardName(table_.pyramid[column][row].card) +
-                           " in row " + std::to_string(row) + " lies below an empty cell";
+                if (deal[column + side][row - 1] && t.pyramid[column + side][row - 1].card == 0)
+                    return "invariant 2: " + cardName(t.pyramid[column][row].card) + " in row " +
+                           std::to_string(row) + " lies below an empty cell";
         }
 
-    if ((table_.rowFirst == 0) != (table_.rowLast == 0))
-        return "invariant 4: rowFirst " + std::to_string(table_.rowFirst) + ", rowLast " +
-               std::to_string(table_.rowLast);
+    if ((t.rowFirst == 0) != (t.rowLast == 0))
+        return "invariant 4: rowFirst " + std::to_string(t.rowFirst) + ", rowLast " +
+               std::to_string(t.rowLast);
     for (int k = 1; k <= LastRowSlot; ++k) {
-        const bool inside = table_.rowFirst != 0 && k >= table_.rowFirst && k <= table_.rowLast;
-        if (inside != (table_.drawRow[k].card != 0))
+        const bool inside = t.rowFirst != 0 && k >= t.rowFirst && k <= t.rowLast;
+        if (inside != (t.drawRow[k].card != 0))
             return "invariant 4: the row is broken at slot " + std::to_string(k);
     }
 
-    if (!(table_.rowFirst <= table_.rowLast && table_.rowLast <= table_.drawnCount &&
-          table_.drawnCount <= StockCards))
-        return "invariant 5: rowFirst " + std::to_string(table_.rowFirst) + ", rowLast " +
-               std::to_string(table_.rowLast) + ", drawnCount " + std::to_string(table_.drawnCount);
+    if (!(t.rowFirst <= t.rowLast && t.rowLast <= t.drawnCount && t.drawnCount <= StockCards))
+        return "invariant 5: rowFirst " + std::to_string(t.rowFirst) + ", rowLast " +
+               std::to_string(t.rowLast) + ", drawnCount " + std::to_string(t.drawnCount);
 
-    if (table_.selectionCount > 2)
-        return "invariant 6: selectionCount " + std::to_string(table_.selectionCount);
+    if (t.selectionCount > 2)
+        return "invariant 6: selectionCount " + std::to_string(t.selectionCount);
 
     // The stock: the cards not yet drawn, each once, and nothing before them.
     std::array<bool, DeckSize + 1> stocked{};
     for (int i = 0; i < StockCards; ++i) {
-        const int c = table_.stock[i];
-        const bool drawn = i < table_.drawnCount;
+        const int c = t.stock[i];
+        const bool drawn = i < t.drawnCount;
         if (drawn != (c == 0) || c > DeckSize || (c != 0 && stocked[c]))
             return "invariant 7: stock entry " + std::to_string(i) + " holds card " +
-                   std::to_string(c) + " after " + std::to_string(table_.drawnCount) + " draws";
+                   std::to_string(c) + " after " + std::to_string(t.drawnCount) + " draws";
         stocked[c] = c != 0;
     }
 
     // Every card is in exactly one of pyramid, row, stock or the removed pile.
-    const int inStock = table_.stockCount();
+    const int inStock = t.stockCount();
     int removed = 0;
     for (int c = 1; c <= DeckSize; ++c) {
         if (count[c] > 1)
@@ -267,9 +269,13 @@ std::string Game::checkInvariants() const {
             return "invariant 7: " + cardName(c) + " is on the table and in the stock";
         removed += count[c] == 0 && !stocked[c];
     }
-    if (table_.removedCount + onTable + inStock != DeckSize || removed != table_.removedCount)
-        return "invariant 7: removedCount " + std::to_string(table_.removedCount) +
-               ", on the table " + std::to_string(onTable) + ", in the stock " +
-               std::to_string(inStock) + ", removed " + std::to_string(removed);
+    if (t.removedCount + onTable + inStock != DeckSize || removed != t.removedCount)
+        return "invariant 7: removedCount " + std::to_string(t.removedCount) + ", on the table " +
+               std::to_string(onTable) + ", in the stock " + std::to_string(inStock) +
+               ", removed " + std::to_string(removed);
     return {};
+}
+
+std::string Game::checkInvariants() const {
+    return ::checkInvariants(table_);
 }

@@ -8,15 +8,6 @@
 #include "game/rules.h"
 #include "tests/game/fixture.h"
 
-namespace {
-// Changes the game's table in place, for fixtures that no play reaches.
-template <class Change> void changeTable(Game& game, Change change) {
-    TableState table = game.table();
-    change(table);
-    game.setTable(table);
-}
-} // namespace
-
 class TestGame : public QObject {
     Q_OBJECT
 
@@ -84,7 +75,7 @@ class TestGame : public QObject {
     void undoDrawWithEmptyRowTakesNothingBack();
     void undoAfterLastDrawShowsTheStockPileAgain();
     void undoOfTheWinningRemoval();
-    void removeCard();
+    void removalEmptiesItsPlaces();
 
     // ---- Toolbar hover and clock ----
     void hover_data();
@@ -265,32 +256,24 @@ void TestGame::buildPlayable() {
 }
 
 void TestGame::recomputeRowEnds_data() {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("row");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
-    QTest::newRow("slots 5 to 9") << 5 << 9 << 5 << 9;
-    QTest::newRow("slot 31 alone") << 31 << 31 << 31 << 31;
-    QTest::newRow("slot 1 alone") << 1 << 1 << 1 << 1;
-    QTest::newRow("empty row") << 0 << -1 << 0 << 0;
+    QTest::newRow("slots 5 to 9") << "row@5: 9C TC JC QC KC" << 5 << 9;
+    QTest::newRow("slot 31 alone") << "row@31: 9C" << 31 << 31;
+    QTest::newRow("slot 1 alone") << "row: 9C" << 1 << 1;
+    QTest::newRow("empty row") << "row: -" << 0 << 0;
 }
 
+// The row's ends follow from its slots.
 void TestGame::recomputeRowEnds() {
-    QFETCH(int, from);
-    QFETCH(int, to);
+    QFETCH(QString, row);
     QFETCH(int, first);
     QFETCH(int, last);
-    NullTableView view;
-    NullWindowServices services;
-    Game game(view, services);
-    changeTable(game, [&](TableState& t) { t.rowFirst = t.rowLast = 7; }); // stale ends
-    for (int k = from; k <= to; ++k)
-        changeTable(game, [&](TableState& t) {
-            t.drawRow[k] = rowSlotPlace(k, static_cast<CardNumber>(k));
-        });
-    game.recomputeRowEnds();
-    QCOMPARE(int(game.table().rowFirst), first);
-    QCOMPARE(int(game.table().rowLast), last);
+    Table t;
+    t.setUp((std::string(FullPyramid) + row.toStdString() + "\nstock: none").c_str());
+    QCOMPARE(int(t.game.table().rowFirst), first);
+    QCOMPARE(int(t.game.table().rowLast), last);
 }
 
 void TestGame::invariantCheckNamesTheBrokenInvariant_data() {
@@ -306,6 +289,7 @@ void TestGame::invariantCheckNamesTheBrokenInvariant_data() {
     QTest::newRow("miscounted removals") << 8 << "invariant 7";
     QTest::newRow("card on the table twice") << 9 << "invariant 7";
     QTest::newRow("table card still in the stock") << 10 << "invariant 7";
+    QTest::newRow("a drawn card left in the stock") << 11 << "invariant 7";
 }
 
 void TestGame::invariantCheckNamesTheBrokenInvariant() {
@@ -314,46 +298,47 @@ void TestGame::invariantCheckNamesTheBrokenInvariant() {
     Table t;
     t.setUp((std::string(FullPyramid) + "row@2: 9C TC JC\nremoved: 9S TS JS QS").c_str());
     QCOMPARE(t.sound(), std::string());
-    Game& g = t.game;
+    TableState b = t.game.table();
     switch (breakage) {
     case 1:
-        changeTable(g, [&](TableState& t) { t.pyramid[0][3].card = 40; });
+        b.pyramid[0][3].card = 40;
         break;
     case 2:
-        changeTable(g, [&](TableState& t) { t.drawRow[32] = rowSlotPlace(32, 41); });
+        b.drawRow[32] = rowSlotPlace(32, 41);
         break;
     case 3:
-        changeTable(g, [&](TableState& t) { t.pyramid[2][5].card = 0; });
-        changeTable(g, [&](TableState& t) { ++t.removedCount; });
+        b.pyramid[2][5].card = 0;
+        ++b.removedCount;
         break;
     case 4:
         for (int row = 2; row <= 5; ++row)
             for (int column = 1; column <= 11; ++column)
-                changeTable(g, [&](TableState& t) { t.pyramid[column][row].card = 0; });
+                b.pyramid[column][row].card = 0;
         break;
     case 5:
-        changeTable(g, [&](TableState& t) { t.drawRow[3] = EmptyPlace; });
+        b.drawRow[3] = EmptyPlace;
         break;
     case 6:
-        changeTable(g, [&](TableState& t) { t.drawnCount = 3; });
+        b.drawnCount = 3;
         break;
     case 7:
-        changeTable(g, [&](TableState& t) { t.selectionCount = 3; });
+        b.selectionCount = 3;
         break;
     case 8:
-        changeTable(g, [&](TableState& t) { ++t.removedCount; });
+        ++b.removedCount;
         break;
     case 9:
-        changeTable(g, [&](TableState& t) { t.drawRow[3].card = g.table().pyramid[6][1].card; });
+        b.drawRow[3].card = b.pyramid[6][1].card;
         break;
     case 10:
-        changeTable(g, [&](TableState& t) {
-            t.stock[t.drawnCount - 1] = g.table().pyramid[1][6].card;
-            --t.drawnCount;
-        });
+        b.stock[b.drawnCount - 1] = b.pyramid[1][6].card;
+        --b.drawnCount;
+        break;
+    case 11:
+        b.stock[0] = b.stock[b.drawnCount];
         break;
     }
-    const std::string result = t.sound();
+    const std::string result = checkInvariants(b);
     QVERIFY2(QString::fromStdString(result).startsWith(named + ":"), result.c_str());
 }
 
@@ -1121,7 +1106,6 @@ void TestGame::sharedColumnWithOneSelectedKeepsTheFirstHit() {
 void TestGame::pressesOutsideCardsAndHotSpots() {
     Table t;
     t.setUp((std::string(FullPyramid) + "stock: rest").c_str());
-    changeTable(t.game, [&](TableState& s) { s.playable[2] = EmptyPlace; });
     const std::string before = t.text();
     t.game.press(0, 0);
     QCOMPARE(t.text(), before);
@@ -1274,10 +1258,13 @@ void TestGame::restoredRowCardGetsItsWholeWidthBack() {
     QCOMPARE(int(t.game.table().rowFirst), 2);
     t.game.undo();
     QCOMPARE(t.game.table().drawRow[1], rowSlotPlace(1, cardFromName("9C")));
-    // Once the rest of the row is gone it is the only card, pressable whole.
-    changeTable(t.game, [&](TableState& s) { s.drawRow[2] = s.drawRow[3] = EmptyPlace; });
-    t.game.recomputeRowEnds();
-    t.game.buildPlayable();
+    // Once the rest of the row is gone (6S with 7H, then 5S with 8H) it is
+    // the only card, pressable whole.
+    t.pressSlot(3);
+    t.pressCell(9, 6);
+    t.pressSlot(2);
+    t.pressCell(11, 6);
+    QCOMPARE(int(t.game.table().rowLast), 1);
     QCOMPARE(int(t.game.table().playable[6].right), 96 + CardWidth);
 }
 
@@ -1319,21 +1306,22 @@ void TestGame::undoOfTheWinningRemoval() {
     QCOMPARE(t.sound(), std::string());
 }
 
-void TestGame::removeCard() {
+// A pair of a pyramid card and a row card: the cell keeps its rectangle with
+// no card, the slot is emptied whole, and each card lays a back on the pile.
+void TestGame::removalEmptiesItsPlaces() {
     Table t;
     t.setUp((std::string(FullPyramid) + "row: 9C 5S\nremoved: 9S TS JS").c_str());
-    const CardPlace cell = t.game.table().pyramid[3][6];
-    t.game.removeCard(cell);
+    const CardPlace cell = t.game.table().pyramid[11][6]; // 8H, with 5S
+    t.pressSlot(2);
+    t.view.clear();
+    t.pressCell(11, 6);
     CardPlace emptied = cell;
     emptied.card = 0;
-    QCOMPARE(t.game.table().pyramid[3][6], emptied);
-    t.game.removeCard(t.game.table().drawRow[2]);
+    QCOMPARE(t.game.table().pyramid[11][6], emptied);
     QCOMPARE(t.game.table().drawRow[2], EmptyPlace);
-    QCOMPARE(int(t.game.table().rowLast), 2); // the caller recomputes the ends
-    t.view.clear();
-    t.game.removeCard(EmptyPlace);
-    QCOMPARE(t.view.steps.size(), std::size_t(1));
-    QCOMPARE(t.view.count("MarkDiscard"), 1);
+    QCOMPARE(int(t.game.table().rowLast), 1);
+    QCOMPARE(t.view.count("MarkDiscard"), 2);
+    QCOMPARE(t.view.count("ErasePlace"), 2);
 }
 
 // ---- Toolbar hover and clock ----------------------------------------------------

@@ -220,8 +220,10 @@ void TestPaint::highlightInvertsExactlyItsRectangle() {
 void TestPaint::discardPileStaysInItsBoxAndTheDealClearsIt() {
     DealtTable t;
     const QImage before = t.image().copy();
-    for (int i = 0; i < 10; ++i)
-        t.game.removeCard(EmptyPlace); // only lays a back on the pile
+    // The scatter's offsets run 0..DiscardSpreadX-1 and 0..DiscardSpreadY-1.
+    for (int dx : {0, 17, DiscardSpreadX - 1})
+        for (int dy : {0, 11, DiscardSpreadY - 1})
+            t.painter.markDiscard(dx, dy);
     QVERIFY(sameOutside(t.image(), before, QRect(QPoint(450, 5), QPoint(548, 118))));
     QVERIFY(hasInk(t.image(), QRect(450, 5, 100, 115)));
     t.game.deal();
