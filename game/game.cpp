@@ -125,6 +125,55 @@ void Game::layOut(DealNumber number) {
         table_.stock[i] = order[next++];
 }
 
+std::string Game::restore(DealNumber number, const TableState& table, std::uint16_t seconds) {
+    if (!isDealNumber(number))
+        return "no deal has the number " + std::to_string(number);
+    if (std::string fault = ::checkInvariants(table); !fault.empty())
+        return fault;
+    // Pyramid cards never move: a cell holds the card the deal laid there, or none.
+    const DeckOrder order = dealOrder(number);
+    int next = 0;
+    for (int row = 1; row <= 6; ++row)
+        for (int a = 1; a <= row; ++a, ++next) {
+            const CardPlace& cell = table.pyramid[dealColumn(a, row)][row];
+            if (cell.card != 0 && cell.card != order[next])
+                return "pyramid row " + std::to_string(row) + " holds " + cardName(cell.card) +
+                       " where deal " + std::to_string(number) + " laid " + cardName(order[next]);
+        }
+
+    dealNumber_ = number;
+    scatter_ = SplitMix64(scatterSeed(number));
+    table_ = table;
+    seconds_ = seconds;
+    winRecorded_ = isWon(table);
+    switchClock(false);
+
+    view_.clearClock();
+    if (seconds_ > 0)
+        view_.showClock(seconds_);
+    view_.clearDiscardPile();
+    for (int i = 0; i < table_.removedCount; ++i) {
+        const int dy = static_cast<int>(scatter_.below(DiscardSpreadY));
+        const int dx = static_cast<int>(scatter_.below(DiscardSpreadX));
+        view_.markDiscard(dx, dy);
+    }
+    view_.showStockCount(table_.stockCount(), table_.drawnCount > 0);
+    if (table_.stockCount() > 0)
+        view_.drawStockPile();
+    else
+        view_.eraseStockPile();
+    // The cells whose cards are gone show the table, not the last deal; the
+    // cards that are there are painted again over them.
+    for (int row = 1; row <= 6; ++row)
+        for (int a = 1; a <= row; ++a)
+            if (const CardPlace& cell = table_.pyramid[dealColumn(a, row)][row]; cell.card == 0)
+                view_.erasePlace(cell);
+    repaintTable();
+    for (int i = 0; i < table_.selectionCount; ++i)
+        view_.highlightPlace(table_.selection[i]);
+    return {};
+}
+
 // ---- Drawing from the stock -------------------------------------------------
 
 Outcome Game::drawFromStock() {

@@ -50,6 +50,13 @@ class Game {
     // The deal on the table again from its start: the same pyramid and the
     // same stock, the clock at zero, nothing selected and nothing to undo.
     Outcome replay();
+    // A kept game put back on the table: deal `number` as `table` holds it
+    // (the stock's order, the selection and the undo record included), with
+    // `seconds` on the clock, which stands still until the next press. The
+    // table must be sound and its pyramid must hold the deal's cards; else
+    // nothing changes and the answer says why. Paints the whole table but
+    // the toolbar; the discard pile gets a back for each card removed.
+    std::string restore(DealNumber number, const TableState& table, std::uint16_t seconds);
     Outcome drawFromStock();
     Outcome undo();
     // A press on the table at (x, y): a card, an icon or the stock. The point

@@ -46,6 +46,8 @@ class TestGame : public QObject {
     void drawAfterUndoneDrawReturnsThatCard();
     void drawsDoNotDependOnRemovals();
     void replayGivesTheDealFromItsStart();
+    void restorePutsAKeptGameBack();
+    void restoreRefusesATableTheDealCannotHold();
 
     // ---- The rules as questions, and what operations say they did ----
     void rulesAnswerAndPressesAgree_data();
@@ -340,6 +342,8 @@ void TestGame::invariantCheckNamesTheBrokenInvariant() {
     }
     const std::string result = checkInvariants(b);
     QVERIFY2(QString::fromStdString(result).startsWith(named + ":"), result.c_str());
+    // A broken table is not put back on the table.
+    QVERIFY(!t.game.restore(t.game.dealNumber(), b, 0).empty());
 }
 
 void TestGame::textFormRoundTrips() {
@@ -636,6 +640,61 @@ void TestGame::replayGivesTheDealFromItsStart() {
     // A new deal afterwards is the next number.
     t.game.deal();
     QVERIFY(t.game.dealNumber() != 777);
+}
+
+// A kept game (number, table, clock) put back in another game plays on as
+// the first one does: the same draws, the same undo, the same win chances.
+void TestGame::restorePutsAKeptGameBack() {
+    Table played, kept;
+    played.game.deal(12345);
+    for (int i = 0; i < 4; ++i)
+        played.pressStock();
+    played.pressCell(7, 6); // 9D with 4D
+    played.pressCell(11, 6);
+    played.pressStock();
+    played.game.undo(); // the draw goes back on top of the stock
+    played.game.setSeconds(42);
+    kept.game.deal(1);
+    kept.view.clear();
+
+    QCOMPARE(kept.game.restore(12345, played.game.table(), 42), std::string());
+    QVERIFY(kept.game.table() == played.game.table());
+    QCOMPARE(kept.game.dealNumber(), DealNumber(12345));
+    QCOMPARE(int(kept.game.seconds()), 42);
+    QVERIFY(!kept.view.clockRunning);
+    QVERIFY(!kept.game.winRecorded());
+    QCOMPARE(kept.view.count("ShowClock 42"), 1);
+    QCOMPARE(kept.view.count("MarkDiscard"), 2);
+    QCOMPARE(kept.view.count("ShowStockCount 27 over"), 1);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(kept.game.drawFromStock(), played.game.drawFromStock());
+        QCOMPARE(kept.text(), played.text());
+    }
+    QCOMPARE(kept.game.undo().kind, played.game.undo().kind);
+    QVERIFY(kept.game.table() == played.game.table());
+    // Replaying the kept game gives the deal from its start.
+    kept.game.replay();
+    played.game.replay();
+    QVERIFY(kept.game.table() == played.game.table());
+}
+
+void TestGame::restoreRefusesATableTheDealCannotHold() {
+    Table played, kept;
+    played.game.deal(12345);
+    played.pressStock();
+    kept.game.deal(1);
+    const TableState before = kept.game.table();
+    kept.view.clear();
+    // Another deal's pyramid, a number that is no deal's, a broken table.
+    const std::string other = kept.game.restore(2, played.game.table(), 0);
+    QVERIFY2(QString::fromStdString(other).startsWith("pyramid row 1 holds"), other.c_str());
+    QVERIFY(!kept.game.restore(0, played.game.table(), 0).empty());
+    TableState broken = played.game.table();
+    broken.removedCount = 3;
+    QVERIFY(!kept.game.restore(12345, broken, 0).empty());
+    QVERIFY(kept.game.table() == before);
+    QCOMPARE(kept.game.dealNumber(), DealNumber(1));
+    QVERIFY(kept.view.steps.empty());
 }
 
 // ---- Selecting and pairing ------------------------------------------------------

@@ -108,6 +108,7 @@ class TestPaint : public QObject {
     void repaintAfterDealChangesNoPixel();
     void highlightInvertsExactlyItsRectangle();
     void discardPileStaysInItsBoxAndTheDealClearsIt();
+    void restoredGameLooksAsItWasLeft();
     void counterTextKeepsClearOfTheCards_data();
     void counterTextKeepsClearOfTheCards();
     void clearRowAreaFollowsTheWindowSize();
@@ -228,6 +229,32 @@ void TestPaint::discardPileStaysInItsBoxAndTheDealClearsIt() {
     QVERIFY(hasInk(t.image(), QRect(450, 5, 100, 115)));
     t.game.deal();
     QVERIFY(allGreen(t.image(), QRect(450, 5, 100, 115)));
+}
+
+// A kept game put back on a fresh table is painted as the table it was kept
+// from: pyramid, row, selection, stock, counter and clock; the discard pile
+// holds backs, scattered anew.
+void TestPaint::restoredGameLooksAsItWasLeft() {
+    DealtTable played;
+    played.game.deal(12345);
+    for (int i = 0; i < 6; ++i)
+        played.game.drawFromStock();
+    // 9D with 4D, 4H from the row with 9H, and 7C selected.
+    const TableState& t = played.game.table();
+    for (const CardPlace& p :
+         {t.pyramid[7][6], t.pyramid[11][6], t.drawRow[1], t.pyramid[9][6], t.pyramid[1][6]})
+        played.game.press(p.slot != 0 ? p.left + 8 : (p.left + p.right) / 2,
+                          (p.top + p.bottom) / 2);
+    QCOMPARE(int(t.removedCount), 4);
+    QCOMPARE(int(t.selectionCount), 1);
+    played.game.tick();
+
+    DealtTable kept;
+    QCOMPARE(kept.game.restore(12345, t, played.game.seconds()), std::string());
+    QVERIFY(kept.game.table() == t);
+    const QRect discard(450, 5, 100, 115);
+    QVERIFY(sameOutside(kept.image(), played.image(), discard));
+    QVERIFY(hasInk(kept.image(), discard));
 }
 
 void TestPaint::counterTextKeepsClearOfTheCards_data() {
