@@ -2,8 +2,6 @@
 
 #include <cassert>
 
-#include "game/outcome.h"
-
 namespace {
 // The second-to-last card of a row of three or more may leave only with the
 // last one. In a row of two the second-to-last card is the first, which goes
@@ -109,35 +107,4 @@ std::vector<Move> moves(const TableState& table) {
     if (canUndo(table))
         list.push_back({Move::Kind::Undo, {}, {}});
     return list;
-}
-
-const char* outcomeKindName(Outcome::Kind kind) {
-    using K = Outcome::Kind;
-    switch (kind) {
-    case K::Nothing:
-        return "Nothing";
-    case K::Selected:
-        return "Selected";
-    case K::SelectionDropped:
-        return "SelectionDropped";
-    case K::PairLeft:
-        return "PairLeft";
-    case K::KingLeft:
-        return "KingLeft";
-    case K::Drew:
-        return "Drew";
-    case K::NothingToDraw:
-        return "NothingToDraw";
-    case K::RemovalUndone:
-        return "RemovalUndone";
-    case K::DrawUndone:
-        return "DrawUndone";
-    case K::Dealt:
-        return "Dealt";
-    case K::Replayed:
-        return "Replayed";
-    case K::QuitAsked:
-        return "QuitAsked";
-    }
-    return "?";
 }
