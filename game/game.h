@@ -17,8 +17,8 @@
 
 // One game of Trézelle: the number and the table of the current deal, what
 // surrounds it in the window (the clock, the toolbar's hover highlights,
-// whether the deal's win is recorded), and every operation that changes them. The rules it
-// follows are asked of rules.h; each operation paints what it changed at once
+// whether the deal's win is recorded), and every operation that changes them.
+// The rules it follows are asked of rules.h; each operation paints what it changed at once
 // through the TableView (no picture is ever rebuilt from the state) and
 // returns an Outcome that says what it did. In debug builds every operation
 // ends by checking the table's invariants.
@@ -80,7 +80,8 @@ class Game {
     // The pyramid rows, the drawn row, the stock and the counters as text.
     std::string tableText() const;
     // Sets the table up from the text form (see tabletext.cpp) on a fresh
-    // deal; returns an error message, empty on success. Paints nothing.
+    // deal, for test fixtures; the deal's number stays as it was. Returns an
+    // error message, empty on success. Paints nothing.
     std::string setUpFromText(std::string_view text);
 
   private:

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/cards.h"
-
 // The game's random numbers, written out here so that they are the same with
 // every compiler and standard library: the standard distributions and
 // std::shuffle may turn the same engine into other numbers elsewhere, and a
