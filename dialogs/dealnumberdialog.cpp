@@ -74,6 +74,8 @@ QString DealNumberDialog::refusal(const QString& text) {
 void DealNumberDialog::check() {
     const QString why = refusal(field_->text());
     reason_->setText(why);
+    // A screen reader finds the reason on the field it is about.
+    field_->setAccessibleDescription(why);
     okButton_->setEnabled(why.isEmpty());
 }
 

@@ -382,6 +382,9 @@ void TestWindow::dealNumberDialogRefusesWhatIsNoNumber() {
         lines = why->height() / why->fontMetrics().lineSpacing();
         okOn = dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled();
         QVERIFY2(why->fontMetrics().horizontalAdvance(shown) <= why->width(), "on one line");
+        QCOMPARE(
+            dialog->findChild<QLineEdit*>(QStringLiteral("numberField"))->accessibleDescription(),
+            shown);
     });
     QCOMPARE(shown, reason);
     QCOMPARE(lines, 1);
