@@ -40,7 +40,7 @@ solver::Deal dealFor(const PlayerView& view, const std::vector<CardNumber>& orde
     return d;
 }
 
-// Positions of seeded deals played by the hint's rollout player until the
+// Positions of numbered deals played by the hint's rollout player until the
 // stock holds `stock` cards or fewer, with cards in the row and at most
 // `unseen` cards not seen.
 std::vector<TableState> latePositions(int stock, int unseen, int count) {

@@ -33,7 +33,7 @@ class TestGame : public QObject {
 
     // ---- Deal ----
     void dealResetsTheGameAndPaintsInOrder();
-    void dealIsReproducibleFromASeed();
+    void dealsFollowTheirNumbers();
     void repaintAfterDealRedrawsTheSameCards();
     void dealLeavesHoverFlagsAndToolbarAlone();
 
@@ -405,17 +405,18 @@ void TestGame::dealResetsTheGameAndPaintsInOrder() {
         }
 }
 
-void TestGame::dealIsReproducibleFromASeed() {
+void TestGame::dealsFollowTheirNumbers() {
     Table a(5), b(5), c(6);
     a.game.deal();
     b.game.deal();
     c.game.deal();
     QCOMPARE(a.text(), b.text());
     QVERIFY(a.text() != c.text());
-    // A second deal is a different game.
-    const std::string first = a.text();
+    QCOMPARE(a.game.dealNumber(), DealNumber(5));
+    // A second deal is the next number, as c's first.
     a.game.deal();
-    QVERIFY(a.text() != first);
+    QCOMPARE(a.game.dealNumber(), DealNumber(6));
+    QCOMPARE(a.text(), c.text());
 }
 
 void TestGame::repaintAfterDealRedrawsTheSameCards() {

@@ -1,4 +1,4 @@
-// Random play over many seeded deals, checking the table after every action:
+// Random play over many numbered deals, checking the table after every action:
 // the invariants of the table, and that every card is in exactly one of the
 // pyramid, the row, the stock or the removed pile. A failure prints the seed,
 // the actions that led there and the table.

@@ -80,7 +80,7 @@ bool hasInk(const QImage& image, const QRect& r) {
     return !allGreen(image, r);
 }
 
-// A dealt table on its own painter, from a fixed seed.
+// A dealt table on its own painter: deal 11 first.
 struct DealtTable {
     TablePainter painter;
     NullWindowServices services;

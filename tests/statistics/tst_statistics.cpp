@@ -193,7 +193,7 @@ void TestStatistics::playSequences_data() {
         << "play erase play win" << figures(1, 1, 1, 1, 75);
 }
 
-// Each sequence of commands played on the real game, a seeded deal, with the
+// Each sequence of commands played on the real game, a numbered deal, with the
 // tally following what each did.
 void TestStatistics::playSequences() {
     QFETCH(QString, sequence);
