@@ -138,7 +138,7 @@ void BM_Players(benchmark::State& state) {
                 ++tally.binDeals[bin];
                 tally.binWins[bin] += won;
                 tally.binAnnounced[bin] += announced;
-                tally.peekWins += peeker.solve(solver::dealOf(seat.game.table(), seed));
+                tally.peekWins += peeker.solve(solver::dealOf(seat.game.table()));
                 tally.peekGaveUp += peeker.gaveUp;
             }
         });
@@ -212,7 +212,7 @@ void BM_LateGame(benchmark::State& state) {
                 ++tally.positions;
                 tally.best += best;
                 tally.hintWins += won;
-                tally.peekWins += peeker.solve(solver::dealOf(*late, seed));
+                tally.peekWins += peeker.solve(solver::dealOf(*late));
             }
         });
     const int n = std::max(1, all.positions);

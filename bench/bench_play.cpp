@@ -30,7 +30,7 @@ constexpr int ActionsPerDeal = 400;
 class RandomPlayer {
   public:
     RandomPlayer(TableView& view, std::uint32_t seed)
-        : game(view, services_, std::make_unique<ClockSeededRandom>(seed)), rng_(seed) {
+        : game(view, services_, DealNumbers(seed)), rng_(seed) {
         game.deal();
     }
 
@@ -151,7 +151,7 @@ BENCHMARK(BM_SoakWithInvariants)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_PairPress(benchmark::State& state, const char* table) {
     TablePainter painter;
     NullWindowServices services;
-    Game game(painter, services, std::make_unique<ClockSeededRandom>(1));
+    Game game(painter, services, DealNumbers(1));
     auto centre = [](const CardPlace& p) {
         return std::pair{(p.left + p.right) / 2, (p.top + p.bottom) / 2};
     };

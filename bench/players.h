@@ -74,15 +74,12 @@ inline void make(Game& game, const Move& m) {
     }
 }
 
-// A game of one seeded deal on a view that paints nothing.
+// A game of one numbered deal on a view that paints nothing.
 struct Seat {
     NullTableView view;
     NullWindowServices services;
     Game game;
-    explicit Seat(std::uint32_t seed)
-        : game(view, services, std::make_unique<ClockSeededRandom>(seed)) {
-        game.deal();
-    }
+    explicit Seat(DealNumber number) : game(view, services) { game.deal(number); }
 };
 
 // Plays the deal to its end, choosing with `choose(table, moves)`; true when won.

@@ -8,6 +8,9 @@
 using CardNumber = std::uint8_t;
 
 inline constexpr int DeckSize = 52;
+// A deal lays 21 cards in the pyramid; the other 31 make the stock.
+inline constexpr int PyramidCards = 21;
+inline constexpr int StockCards = DeckSize - PyramidCards;
 
 enum Suit : int { Diamonds = 1, Hearts = 2, Spades = 3, Clubs = 4 };
 

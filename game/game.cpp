@@ -10,13 +10,6 @@
 #include "game/rules.h"
 
 namespace {
-constexpr std::uint32_t DrawTries = 100000;
-
-// The stock holds 31 cards less those drawn.
-int stockLeft(const TableState& t) {
-    return 31 - t.drawnCount;
-}
-
 // Presses count a hot spot's bounds as inside it; hovering does not.
 bool pressIn(const HotSpot& s, int x, int y) {
     return s.left <= x && x <= s.right && s.top <= y && y <= s.bottom;
@@ -29,29 +22,8 @@ bool hoverIn(const HotSpot& s, int x, int y) {
 }
 } // namespace
 
-Game::Game(TableView& view, WindowServices& services, std::unique_ptr<RandomSource> random)
-    : view_(view), services_(services),
-      random_(random ? std::move(random) : std::make_unique<ClockSeededRandom>()) {}
-
-// ---- Cards and deck ---------------------------------------------------------
-
-CardNumber Game::pickUndealtCard(std::optional<std::uint32_t> limit) {
-    // With a limit of L, at most L cards are drawn from the generator and looked at.
-    assert(limit || stockCount() > 0);
-    for (std::uint32_t tries = 0; !limit || tries < *limit; ++tries) {
-        const auto c = static_cast<CardNumber>(random_->below(DeckSize) + 1);
-        if (table_.dealt[c] == 0)
-            return c;
-    }
-    return 0;
-}
-
-int Game::stockCount() const {
-    int count = 0;
-    for (int c = 1; c <= DeckSize; ++c)
-        count += table_.dealt[c] == 0;
-    return count;
-}
+Game::Game(TableView& view, WindowServices& services, DealNumbers numbers)
+    : view_(view), services_(services), numbers_(numbers) {}
 
 bool Game::isHighlighted(ToolbarIcon icon) const {
     return highlighted_[icon == DealIcon ? 0 : icon == UndoIcon ? 1 : 2];
@@ -102,7 +74,24 @@ void Game::resetDeal() {
 }
 
 Outcome Game::deal() {
-    random_->reseed();
+    return deal(numbers_.next());
+}
+
+Outcome Game::deal(DealNumber number) {
+    assert(isDealNumber(number));
+    layOut(number);
+    return checked({Outcome::Kind::Dealt});
+}
+
+Outcome Game::replay() {
+    assert(dealNumber_ != 0);
+    layOut(dealNumber_);
+    return checked({Outcome::Kind::Replayed});
+}
+
+void Game::layOut(DealNumber number) {
+    dealNumber_ = number;
+    scatter_ = SplitMix64(scatterSeed(number));
     // The hover flags are left alone, and so is the toolbar: each icon keeps
     // looking the way its flag says.
     resetDeal();
@@ -111,15 +100,16 @@ Outcome Game::deal() {
     view_.clearClock();
     view_.clearRowArea();
     view_.clearDiscardPile();
-    view_.showStockCount(31, false);
+    view_.showStockCount(StockCards, false);
     view_.drawStockPile();
 
     // Rows 1 to 5 go face down, row 6 face up; each card is painted as soon as
     // it is placed, so lower rows lie over the bottom of the rows above.
+    const DeckOrder order = dealOrder(number);
+    int next = 0;
     for (int row = 1; row <= 6; ++row) {
         for (int a = 1; a <= row; ++a) {
-            const CardNumber c = pickUndealtCard();
-            table_.dealt[c] = 1;
+            const CardNumber c = order[next++];
             const int column = dealColumn(a, row);
             CardPlace& cell = table_.pyramid[column][row];
             cell = pyramidCell(column, row, c);
@@ -131,7 +121,57 @@ Outcome Game::deal() {
             }
         }
     }
-    return checked({Outcome::Kind::Dealt});
+    for (int i = 0; i < StockCards; ++i)
+        table_.stock[i] = order[next++];
+}
+
+std::string Game::restore(DealNumber number, const TableState& table, std::uint16_t seconds) {
+    if (!isDealNumber(number))
+        return "no deal has the number " + std::to_string(number);
+    if (std::string fault = ::checkInvariants(table); !fault.empty())
+        return fault;
+    // Pyramid cards never move: a cell holds the card the deal laid there, or none.
+    const DeckOrder order = dealOrder(number);
+    int next = 0;
+    for (int row = 1; row <= 6; ++row)
+        for (int a = 1; a <= row; ++a, ++next) {
+            const CardPlace& cell = table.pyramid[dealColumn(a, row)][row];
+            if (cell.card != 0 && cell.card != order[next])
+                return "pyramid row " + std::to_string(row) + " holds " + cardName(cell.card) +
+                       " where deal " + std::to_string(number) + " laid " + cardName(order[next]);
+        }
+
+    dealNumber_ = number;
+    scatter_ = SplitMix64(scatterSeed(number));
+    table_ = table;
+    seconds_ = seconds;
+    winRecorded_ = isWon(table);
+    switchClock(false);
+
+    view_.clearClock();
+    if (seconds_ > 0)
+        view_.showClock(seconds_);
+    view_.clearDiscardPile();
+    for (int i = 0; i < table_.removedCount; ++i) {
+        const int dy = static_cast<int>(scatter_.below(DiscardSpreadY));
+        const int dx = static_cast<int>(scatter_.below(DiscardSpreadX));
+        view_.markDiscard(dx, dy);
+    }
+    view_.showStockCount(table_.stockCount(), table_.drawnCount > 0);
+    if (table_.stockCount() > 0)
+        view_.drawStockPile();
+    else
+        view_.eraseStockPile();
+    // The cells whose cards are gone show the table, not the last deal; the
+    // cards that are there are painted again over them.
+    for (int row = 1; row <= 6; ++row)
+        for (int a = 1; a <= row; ++a)
+            if (const CardPlace& cell = table_.pyramid[dealColumn(a, row)][row]; cell.card == 0)
+                view_.erasePlace(cell);
+    repaintTable();
+    for (int i = 0; i < table_.selectionCount; ++i)
+        view_.highlightPlace(table_.selection[i]);
+    return {};
 }
 
 // ---- Drawing from the stock -------------------------------------------------
@@ -145,16 +185,8 @@ Outcome Game::drawFromStock() {
     // From now on undo takes back draws rather than the last removal.
     t.undoFirst.column = 0;
     t.undoFirst.slot = 0;
-    CardNumber c = pickUndealtCard(DrawTries);
-    if (c == 0) {
-        view_.eraseStockPile();
-        return checked({Outcome::Kind::NothingToDraw});
-    }
-    if (t.pendingCard != 0) {
-        c = t.pendingCard;
-        t.pendingCard = 0;
-    }
-    t.dealt[c] = 1;
+    const CardNumber c = t.stock[t.drawnCount];
+    t.stock[t.drawnCount] = 0;
     ++t.rowLast;
     ++t.drawnCount;
     assert(t.rowLast <= LastRowSlot);
@@ -163,9 +195,9 @@ Outcome Game::drawFromStock() {
     view_.drawCard(slotLeft(k), RowTop, c);
     if (t.rowFirst == 0)
         t.rowFirst = 1;
-    if (t.drawnCount >= 31)
+    if (t.stockCount() == 0)
         view_.eraseStockPile();
-    view_.showStockCount(stockLeft(t), true);
+    view_.showStockCount(t.stockCount(), true);
     buildPlayable();
     return checked({Outcome::Kind::Drew, {t.drawRow[k]}, 1});
 }
@@ -174,8 +206,8 @@ Outcome Game::drawFromStock() {
 
 void Game::removeCard(CardPlace place) {
     assert(place.slot <= LastRowSlot && place.column < PyramidColumns && place.row < PyramidRows);
-    const int dy = static_cast<int>(random_->below(DiscardSpreadY));
-    const int dx = static_cast<int>(random_->below(DiscardSpreadX));
+    const int dy = static_cast<int>(scatter_.below(DiscardSpreadY));
+    const int dx = static_cast<int>(scatter_.below(DiscardSpreadX));
     view_.markDiscard(dx, dy);
     if (place.slot != 0) {
         table_.drawRow[place.slot] = EmptyPlace;
@@ -214,15 +246,15 @@ Outcome Game::undo() {
     // Take back the last draw. When every drawn card has been paired away
     // since, the row is empty and there is nothing to take back.
     if (!undoNamesPlace && t.drawnCount > 0 && t.rowLast > 0) {
-        const bool stockWasEmpty = t.drawnCount >= 31;
+        const bool stockWasEmpty = t.stockCount() == 0;
         const CardNumber c = t.drawRow[t.rowLast].card;
         assert(c != 0);
-        t.dealt[c] = 0;
-        t.pendingCard = c;
+        // Back on top of the stock: the next draw gives it again.
+        --t.drawnCount;
+        t.stock[t.drawnCount] = c;
         outcome = {Outcome::Kind::DrawUndone, {t.drawRow[t.rowLast]}, 1};
         removeCard(t.drawRow[t.rowLast]);
-        --t.drawnCount;
-        view_.showStockCount(stockLeft(t), true);
+        view_.showStockCount(t.stockCount(), true);
         // The stock pile picture went with the last card; show where to draw again.
         if (stockWasEmpty)
             view_.drawStockPile();

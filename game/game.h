@@ -8,29 +8,30 @@
 
 #include "game/cardplace.h"
 #include "game/cards.h"
+#include "game/deal.h"
 #include "game/outcome.h"
 #include "game/random.h"
 #include "game/tablestate.h"
 #include "game/tableview.h"
 #include "game/windowservices.h"
 
-// One game of Trézelle: the table of the current deal, what surrounds it in
-// the window (the clock, the toolbar's hover highlights, whether the deal's
-// win is recorded), and every operation that changes them. The rules it
-// follows are asked of rules.h; each operation paints what it changed at once
+// One game of Trézelle: the number and the table of the current deal, what
+// surrounds it in the window (the clock, the toolbar's hover highlights,
+// whether the deal's win is recorded), and every operation that changes them.
+// The rules it follows are asked of rules.h; each operation paints what it changed at once
 // through the TableView (no picture is ever rebuilt from the state) and
 // returns an Outcome that says what it did. In debug builds every operation
 // ends by checking the table's invariants.
 class Game {
   public:
-    Game(TableView& view, WindowServices& services, std::unique_ptr<RandomSource> random = nullptr);
+    // `numbers` gives the numbers of the deals dealt without one.
+    Game(TableView& view, WindowServices& services, DealNumbers numbers = DealNumbers());
 
     // ---- The table --------------------------------------------------------
     const TableState& table() const { return table_; }
-    // Replaces the table, for fixtures that need one no play reaches. Paints
-    // nothing.
-    void setTable(const TableState& table) { table_ = table; }
-    int stockCount() const; // cards whose dealt flag is clear
+    int stockCount() const { return table_.stockCount(); }
+    // The number of the deal on the table; 0 before the first deal.
+    DealNumber dealNumber() const { return dealNumber_; }
 
     // ---- Around the table ---------------------------------------------------
     std::uint16_t seconds() const { return seconds_; }
@@ -42,7 +43,20 @@ class Game {
     bool winRecorded() const { return winRecorded_; }
 
     // ---- Operations ---------------------------------------------------------
+    // A new deal, numbered by the game's DealNumbers.
     Outcome deal();
+    // Deal `number` (1..LastDealNumber), from its start.
+    Outcome deal(DealNumber number);
+    // The deal on the table again from its start: the same pyramid and the
+    // same stock, the clock at zero, nothing selected and nothing to undo.
+    Outcome replay();
+    // A kept game put back on the table: deal `number` as `table` holds it
+    // (the stock's order, the selection and the undo record included), with
+    // `seconds` on the clock, which stands still until the next press. The
+    // table must be sound and its pyramid must hold the deal's cards; else
+    // nothing changes and the answer says why. Paints the whole table but
+    // the toolbar; the discard pile gets a back for each card removed.
+    std::string restore(DealNumber number, const TableState& table, std::uint16_t seconds);
     Outcome drawFromStock();
     Outcome undo();
     // A press on the table at (x, y): a card, an icon or the stock. The point
@@ -55,16 +69,6 @@ class Game {
     void tick();
     void showBestTimes();
     void quit() { services_.requestClose(); }
-    void removeCard(CardPlace place);
-
-    // ---- Keeping the table (the rules themselves are in rules.h) ---------------
-    // A card still in the stock, uniformly among them; 0 when `limit` tries
-    // all hit cards already dealt. Without a limit the stock must not be empty.
-    CardNumber pickUndealtCard(std::optional<std::uint32_t> limit = std::nullopt);
-    // Keeping the table's derived fields: the press entries (from the rules'
-    // playablePlaces) and the row's first and last slot.
-    void buildPlayable();
-    void recomputeRowEnds();
 
     // ---- Painting that reads the state -----------------------------------------
     void repaintTable();
@@ -76,12 +80,22 @@ class Game {
     // The pyramid rows, the drawn row, the stock and the counters as text.
     std::string tableText() const;
     // Sets the table up from the text form (see tabletext.cpp) on a fresh
-    // deal; returns an error message, empty on success. Paints nothing.
+    // deal, for test fixtures; the deal's number stays as it was. Returns an
+    // error message, empty on success. Paints nothing.
     std::string setUpFromText(std::string_view text);
 
   private:
+    // Takes a card off the table (a pyramid cell keeps its rectangle, a row
+    // slot is emptied) and lays a back on the discard pile.
+    void removeCard(CardPlace place);
+    // Keeping the table's derived fields: the press entries (from the rules'
+    // playablePlaces) and the row's first and last slot.
+    void buildPlayable();
+    void recomputeRowEnds();
     // Back to the start of a deal: an empty table, the clock at zero, no win.
     void resetDeal();
+    // Lays deal `number` out and paints it.
+    void layOut(DealNumber number);
     void switchClock(bool on);
     void cancelSelection();
     void winStep();
@@ -92,7 +106,10 @@ class Game {
 
     TableView& view_;
     WindowServices& services_;
-    std::unique_ptr<RandomSource> random_;
+    DealNumbers numbers_;
+    DealNumber dealNumber_ = 0;
+    // The discard pile's scatter, a stream apart from the cards.
+    SplitMix64 scatter_;
 
     TableState table_;
     std::uint16_t seconds_ = 0;

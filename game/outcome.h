@@ -20,6 +20,7 @@ struct Outcome {
         RemovalUndone,    // cards[0..count) are back in the places they name
         DrawUndone,       // cards[0] went back from its row slot to the stock
         Dealt,            // a new deal lies on the table
+        Replayed,         // the deal on the table lies there again from its start
         QuitAsked,        // the press asked the window to close
     };
     Kind kind = Kind::Nothing;

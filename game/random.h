@@ -2,30 +2,44 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 
-// The game's one source of random numbers: the deal and the stock draw pick
-// cards from it, and the discard pile scatters its backs with it.
-class RandomSource {
-  public:
-    virtual ~RandomSource() = default;
-    // Called as the first step of every deal.
-    virtual void reseed() = 0;
-    // A uniform integer in 0..n-1; n > 0.
-    virtual unsigned below(unsigned n) = 0;
-};
+// The game's random numbers, written out here so that they are the same with
+// every compiler and standard library: the standard distributions and
+// std::shuffle may turn the same engine into other numbers elsewhere, and a
+// deal number must give the same cards everywhere.
 
-// Mersenne Twister reseeded from the time of day, to the millisecond, at every
-// deal. With a fixed seed the deals are reproducible instead: deal k of the
-// game is seeded with seed + k.
-class ClockSeededRandom : public RandomSource {
+// SplitMix64 (Steele, Lea and Flood, 2014): a 64-bit counter stepped by the
+// golden ratio and scrambled. Small, fast, and every seed gives a good stream.
+class SplitMix64 {
   public:
-    explicit ClockSeededRandom(std::optional<std::uint32_t> fixedSeed = std::nullopt);
-    void reseed() override;
-    unsigned below(unsigned n) override;
+    explicit SplitMix64(std::uint64_t seed = 0) : state_(seed) {}
+    std::uint64_t next();
+    // A uniform integer in 0..n-1, n > 0: the draws of the uneven tail of
+    // the 64-bit range (fewer than n of 2^64) are thrown away and drawn again,
+    // so that every value is equally likely.
+    std::uint32_t below(std::uint32_t n);
 
   private:
-    std::optional<std::uint32_t> fixedSeed_;
-    std::uint32_t deals_ = 0;
-    std::mt19937 engine_;
+    std::uint64_t state_;
+};
+
+// A deal is named by its number, 1 to 2,147,483,647.
+using DealNumber = std::uint32_t;
+inline constexpr DealNumber FirstDealNumber = 1;
+inline constexpr DealNumber LastDealNumber = 2147483647;
+constexpr bool isDealNumber(std::int64_t n) {
+    return n >= FirstDealNumber && n <= LastDealNumber;
+}
+
+// Where the numbers of the deals dealt without one come from (the start, a
+// new deal): the clock, or, given a first number, that number and then the
+// ones after it (after the last comes the first), so that a session can be
+// played again.
+class DealNumbers {
+  public:
+    explicit DealNumbers(std::optional<DealNumber> first = std::nullopt);
+    DealNumber next();
+
+  private:
+    std::optional<DealNumber> following_;
 };

@@ -2,8 +2,6 @@
 
 #include <cassert>
 
-#include "game/outcome.h"
-
 namespace {
 // The second-to-last card of a row of three or more may leave only with the
 // last one. In a row of two the second-to-last card is the first, which goes
@@ -72,8 +70,7 @@ bool canLeaveTogether(const TableState& table, const CardPlace& a, const CardPla
 }
 
 bool canDraw(const TableState& table) {
-    // The stock holds 31 cards less those drawn.
-    return table.rowLast <= 30 && table.drawnCount < 31;
+    return table.rowLast < LastRowSlot && table.stockCount() > 0;
 }
 
 bool canUndo(const TableState& t) {
@@ -110,33 +107,4 @@ std::vector<Move> moves(const TableState& table) {
     if (canUndo(table))
         list.push_back({Move::Kind::Undo, {}, {}});
     return list;
-}
-
-const char* outcomeKindName(Outcome::Kind kind) {
-    using K = Outcome::Kind;
-    switch (kind) {
-    case K::Nothing:
-        return "Nothing";
-    case K::Selected:
-        return "Selected";
-    case K::SelectionDropped:
-        return "SelectionDropped";
-    case K::PairLeft:
-        return "PairLeft";
-    case K::KingLeft:
-        return "KingLeft";
-    case K::Drew:
-        return "Drew";
-    case K::NothingToDraw:
-        return "NothingToDraw";
-    case K::RemovalUndone:
-        return "RemovalUndone";
-    case K::DrawUndone:
-        return "DrawUndone";
-    case K::Dealt:
-        return "Dealt";
-    case K::QuitAsked:
-        return "QuitAsked";
-    }
-    return "?";
 }

@@ -98,6 +98,9 @@ PlayerView playerView(const TableState& t) {
     PlayerView view;
     std::array<bool, DeckSize + 1> onTable{};
     std::array<bool, DeckSize + 1> seen{};
+    std::array<bool, DeckSize + 1> inStock{};
+    for (int i = t.drawnCount; i < StockCards; ++i)
+        inStock[t.stock[i]] = true;
     for (int j = 1; j <= 6; ++j)
         for (int a = 1; a <= j; ++a) {
             const int column = dealColumn(a, j);
@@ -119,14 +122,14 @@ PlayerView playerView(const TableState& t) {
             onTable[c] = seen[c] = true;
         }
     // A card is unseen when it is still in the stock or lies face down; the
-    // rest of those that have left the stock are removed.
+    // rest of those that have left the stock are removed. The stock's order
+    // is not part of the view: the player does not know it.
     for (int c = 1; c <= DeckSize; ++c) {
         if (seen[c])
             continue;
-        const bool inStock = t.dealt[c] == 0;
-        if (inStock || onTable[c])
+        if (inStock[c] || onTable[c])
             view.unseen.push_back(static_cast<CardNumber>(c));
-        view.stockCount += inStock;
+        view.stockCount += inStock[c];
     }
     return view;
 }
@@ -293,7 +296,7 @@ Deal sampleDeal(const PlayerView& view, std::uint64_t seed) {
     return d;
 }
 
-Deal dealOf(const TableState& t, std::uint64_t seed) {
+Deal dealOf(const TableState& t) {
     Deal d;
     for (int j = 1; j <= 6; ++j)
         for (int a = 1; a <= j; ++a) {
@@ -306,11 +309,9 @@ Deal dealOf(const TableState& t, std::uint64_t seed) {
     if (t.rowFirst != 0)
         for (int k = t.rowFirst; k <= t.rowLast; ++k)
             d.row[d.hi++] = t.drawRow[k].card;
-    for (int c = 1; c <= DeckSize; ++c)
-        if (t.dealt[c] == 0)
-            d.stock[d.stockLeft++] = static_cast<CardNumber>(c);
-    Random random{seed};
-    shuffle(d.stock, d.stockLeft, random);
+    // The deal draws from the back of its stock, the table from the front.
+    for (int i = StockCards - 1; i >= t.drawnCount; --i)
+        d.stock[d.stockLeft++] = t.stock[i];
     return d;
 }
 
@@ -350,7 +351,7 @@ double calibratedChance(double share, int stockCount) {
     // of a win are a line in the log-odds of the share, whose offset and
     // slope move with the part of the stock still to come.
     const double x = std::log(share / (1 - share));
-    const double t = std::clamp(stockCount, 0, 31) / 31.0;
+    const double t = std::clamp(stockCount, 0, StockCards) / double(StockCards);
     const double logOdds =
         Link.offset + Link.offsetByStock * t + (Link.slope + Link.slopeByStock * t) * x;
     return 1 / (1 + std::exp(-logOdds));

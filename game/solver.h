@@ -25,7 +25,7 @@
 // better still, and calibratedChance turns the share into the chance of a
 // player who follows the hint.
 
-inline constexpr int PyramidCells = 21;
+inline constexpr int PyramidCells = PyramidCards;
 
 // The deal cell of pyramid (column, row), numbered 0..20 from the top row
 // down and each row from the left; -1 for a cell outside the deal.
@@ -101,7 +101,7 @@ struct Deal {
     std::array<CardNumber, 32> row{};
     int lo = 0;
     int hi = 0;
-    std::array<CardNumber, 31> stock{};
+    std::array<CardNumber, StockCards> stock{};
     int stockLeft = 0;
 
     bool exposed(int cell) const;
@@ -137,9 +137,9 @@ DealMove rolloutChoice(const Deal& deal);
 // face-down cells and the stock.
 Deal sampleDeal(const PlayerView& view, std::uint64_t seed);
 
-// The same table with every card known (for players that may peek, and for
-// tests); the stock's order is not on the table, so it is shuffled by `seed`.
-Deal dealOf(const TableState& table, std::uint64_t seed);
+// The same table with every card known, the stock's order too (for players
+// that may peek, and for tests).
+Deal dealOf(const TableState& table);
 
 // The deal's move for a move of rules.h on `table`.
 DealMove dealMove(const TableState& table, const Move& move);

@@ -2,22 +2,28 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "game/cardplace.h"
 #include "game/cards.h"
 
-// The table of one deal: which cards have left the stock, the pyramid, the
-// drawn row, the cards a press can take, the selection and the undo record.
-// A plain value: copying it copies the table, and nothing in it paints.
+// The table of one deal: the stock in the order it gives its cards, the
+// pyramid, the drawn row, the cards a press can take, the selection and the
+// undo record. A plain value: copying it copies the table, and nothing in it
+// paints; with the deal's number and the clock it is all there is to keep of
+// a game.
 //
-// Arrays are indexed as the game counts: `dealt` by card number 1..52,
-// pyramid cells by column 0..12 and row 0..7 (the deal uses rows 1..6 and
+// Arrays are indexed as the game counts: the stock by draw, pyramid cells by
+// column 0..12 and row 0..7 (the deal uses rows 1..6 and
 // columns 1..11; the empty border lets the exposure rule look below any cell),
 // drawn-row slots 0..32 (cards lie in 1..31; slot 32 ends every search).
 // The press entries (`playable`) and the selection count from zero.
 struct TableState {
-    std::array<std::uint8_t, DeckSize + 1> dealt{}; // 1 = the card has left the stock
-    CardNumber pendingCard = 0; // what the next draw returns after an undone draw
+    // The cards still in the stock lie in stock[drawnCount..StockCards), the
+    // next draw first; the entries before them are 0. A draw takes
+    // stock[drawnCount]; undoing it puts the card back there, so the next draw
+    // gives it again.
+    std::array<CardNumber, StockCards> stock{};
 
     std::array<std::array<CardPlace, PyramidRows>, PyramidColumns> pyramid{};
     std::array<CardPlace, RowSlots> drawRow{};
@@ -44,5 +50,14 @@ struct TableState {
     // cells do once their card has been removed.
     void reset();
 
+    int stockCount() const { return StockCards - drawnCount; }
+    bool inStock(CardNumber card) const;
+
     bool operator==(const TableState&) const = default;
 };
+
+// Empty when the table is sound, else which invariant fails and why.
+std::string checkInvariants(const TableState& table);
+// The pyramid rows, the drawn row, the stock in its order and the counters as
+// text (the form is described in tabletext.cpp).
+std::string tableText(const TableState& table);

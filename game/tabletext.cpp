@@ -5,14 +5,17 @@
 //   ...
 //   6: AH 2C 3D 4S 5H 6C
 //   row@4: 7D 8C          ("row: 7D 8C" starts at slot 1; "row: -" is empty)
-//   stock: rest           (or "none", or a list of cards)
+//   stock: 9H 2C ...      (the stock in the order it gives its cards, the
+//                          next draw first; "none" when empty; "rest", alone
+//                          or last, for every card not named elsewhere,
+//                          lowest first)
 //   removed: 9S TS        (optional, with "stock: rest": cards out of play)
-//   pending: 9H           (optional)
 //
 // Pyramid row j lists its j deal cells from left to right, "--" where the card
 // is gone; a missing row line means an empty row. Cards that are neither on
 // the table nor in the stock count as removed from play, and the number of
-// drawn cards follows from the size of the stock (21 + drawn cards have left it).
+// drawn cards follows from the size of the stock (StockCards less the cards
+// still in it).
 
 #include <array>
 #include <sstream>
@@ -41,37 +44,35 @@ std::string trim(std::string_view s) {
 
 } // namespace
 
-std::string Game::tableText() const {
+std::string tableText(const TableState& t) {
     std::ostringstream out;
     for (int row = 1; row <= 6; ++row) {
         out << row << ':';
         for (int a = 1; a <= row; ++a)
-            out << ' ' << cardName(table_.pyramid[dealColumn(a, row)][row].card);
+            out << ' ' << cardName(t.pyramid[dealColumn(a, row)][row].card);
         out << '\n';
     }
-    if (table_.rowFirst == 0) {
+    if (t.rowFirst == 0) {
         out << "row: -\n";
     } else {
-        out << "row@" << int(table_.rowFirst) << ':';
-        for (int k = table_.rowFirst; k <= table_.rowLast && k < RowSlots; ++k)
-            out << ' ' << cardName(table_.drawRow[k].card);
+        out << "row@" << int(t.rowFirst) << ':';
+        for (int k = t.rowFirst; k <= t.rowLast && k < RowSlots; ++k)
+            out << ' ' << cardName(t.drawRow[k].card);
         out << '\n';
     }
     out << "stock:";
-    int inStock = 0;
-    for (int c = 1; c <= DeckSize; ++c)
-        if (table_.dealt[c] == 0) {
-            out << ' ' << cardName(c);
-            ++inStock;
-        }
-    if (inStock == 0)
+    for (int i = t.drawnCount; i < StockCards; ++i)
+        out << ' ' << cardName(t.stock[i]);
+    if (t.stockCount() == 0)
         out << " none";
     out << '\n';
-    if (table_.pendingCard != 0)
-        out << "pending: " << cardName(table_.pendingCard) << '\n';
-    out << "drawn " << int(table_.drawnCount) << ", removed " << int(table_.removedCount)
-        << ", selected " << int(table_.selectionCount) << '\n';
+    out << "drawn " << int(t.drawnCount) << ", removed " << int(t.removedCount) << ", selected "
+        << int(t.selectionCount) << '\n';
     return out.str();
+}
+
+std::string Game::tableText() const {
+    return ::tableText(table_);
 }
 
 std::string Game::setUpFromText(std::string_view text) {
@@ -91,6 +92,7 @@ std::string Game::setUpFromText(std::string_view text) {
     };
 
     std::string stock = "rest";
+    std::vector<CardNumber> stockOrder;
     std::istringstream lines{std::string(text)};
     for (std::string raw; std::getline(lines, raw);) {
         const std::string line = trim(raw);
@@ -129,38 +131,41 @@ std::string Game::setUpFromText(std::string_view text) {
             if (words.size() == 1 && (words[0] == "rest" || words[0] == "none")) {
                 stock = words[0];
             } else {
-                stock = "list";
-                for (const std::string& w : words)
+                // "stock: 8C 2D rest": those first, then the rest.
+                stock = words.back() == "rest" ? "rest" : "list";
+                for (const std::string& w : words) {
+                    if (w == "rest" && &w == &words.back())
+                        break;
                     if (auto error = place(w, 2); !error.empty())
                         return error;
+                    stockOrder.push_back(cardFromName(w));
+                }
             }
         } else if (key == "removed") {
             for (const std::string& w : words)
                 if (auto error = place(w, 3); !error.empty())
                     return error;
-        } else if (key == "pending") {
-            if (words.size() != 1 || cardFromName(words[0]) == 0)
-                return "pending needs one card";
-            table_.pendingCard = cardFromName(words[0]);
         } else {
             return "unknown line '" + line + "'";
         }
     }
 
-    int onTable = 0, inStock = 0;
+    int onTable = 0;
     for (int c = 1; c <= DeckSize; ++c) {
-        if (seen[c] == 0 && stock == "rest")
+        if (seen[c] == 0 && stock == "rest") {
             seen[c] = 2;
+            stockOrder.push_back(static_cast<CardNumber>(c));
+        }
         onTable += seen[c] == 1;
-        inStock += seen[c] == 2;
-        table_.dealt[c] = seen[c] == 2 ? 0 : 1;
     }
-    if (table_.pendingCard != 0 && seen[table_.pendingCard] != 2)
-        return "the pending card must be in the stock";
-    const int drawn = DeckSize - inStock - 21;
-    if (drawn < 0 || drawn > 31)
-        return "the stock must hold between 0 and 31 cards, not " + std::to_string(inStock);
+    const int inStock = static_cast<int>(stockOrder.size());
+    const int drawn = StockCards - inStock;
+    if (drawn < 0 || drawn > StockCards)
+        return "the stock must hold between 0 and " + std::to_string(StockCards) + " cards, not " +
+               std::to_string(inStock);
     table_.drawnCount = static_cast<std::uint8_t>(drawn);
+    for (int i = 0; i < inStock; ++i)
+        table_.stock[drawn + i] = stockOrder[i];
     table_.removedCount = static_cast<std::uint8_t>(DeckSize - onTable - inStock);
     recomputeRowEnds();
     buildPlayable();
@@ -168,99 +173,5 @@ std::string Game::setUpFromText(std::string_view text) {
 }
 
 std::string Game::checkInvariants() const {
-    // Deal cells: column C = 2a - j + 5 for a = 1..j.
-    bool deal[PyramidColumns][PyramidRows]{};
-    for (int row = 1; row <= 6; ++row)
-        for (int a = 1; a <= row; ++a)
-            deal[dealColumn(a, row)][row] = true;
-
-    std::array<int, DeckSize + 1> count{};
-    int onTable = 0;
-    for (int column = 0; column < PyramidColumns; ++column)
-        for (int row = 0; row < PyramidRows; ++row) {
-            const int c = table_.pyramid[column][row].card;
-            if (c == 0)
-                continue;
-            if (!deal[column][row] || c > DeckSize)
-                return "invariant 1: pyramid cell (" + std::to_string(column) + ", " +
-                       std::to_string(row) + ") holds card " + std::to_string(c);
-            ++count[c];
-            ++onTable;
-        }
-    for (int k = 0; k < RowSlots; ++k) {
-        const int c = table_.drawRow[k].card;
-        if (c == 0)
-            continue;
-        if (k == 0 || k == 32 || c > DeckSize)
-            return "invariant 1: row slot " + std::to_string(k) + " holds card " +
-                   std::to_string(c);
-        ++count[c];
-        ++onTable;
-    }
-
-    int exposed = 0;
-    for (int row = 1; row <= 6; ++row)
-        for (int column = 1; column <= 11; ++column)
-            exposed += isExposed(table_, column, row);
-    if (exposed > 6)
-        return "invariant 3: " + std::to_string(exposed) + " pyramid cards are exposed";
-    // Along each line running down and to the left only its lowest card can be exposed.
-    for (int a = 1; a <= 6; ++a) {
-        bool lowerPresent = false;
-        for (int row = 6; row >= a; --row) {
-            const int column = dealColumn(a, row);
-            if (isExposed(table_, column, row) && lowerPresent)
-                return "invariant 3: a covered card of row " + std::to_string(row) +
-                       " counts as exposed";
-            lowerPresent = lowerPresent || table_.pyramid[column][row].card != 0;
-        }
-    }
-
-    for (int row = 2; row <= 6; ++row)
-        for (int a = 1; a <= row; ++a) {
-            const int column = dealColumn(a, row);
-            if (table_.pyramid[column][row].card == 0)
-                continue;
-            for (int side : {-1, 1})
-                if (deal[column + side][row - 1] &&
-                    table_.pyramid[column + side][row - 1].card == 0)
-                    return "invariant 2: " + cardName(table_.pyramid[column][row].card) +
-                           " in row " + std::to_string(row) + " lies below an empty cell";
-        }
-
-    if ((table_.rowFirst == 0) != (table_.rowLast == 0))
-        return "invariant 4: rowFirst " + std::to_string(table_.rowFirst) + ", rowLast " +
-               std::to_string(table_.rowLast);
-    for (int k = 1; k <= LastRowSlot; ++k) {
-        const bool inside = table_.rowFirst != 0 && k >= table_.rowFirst && k <= table_.rowLast;
-        if (inside != (table_.drawRow[k].card != 0))
-            return "invariant 4: the row is broken at slot " + std::to_string(k);
-    }
-
-    if (!(table_.rowFirst <= table_.rowLast && table_.rowLast <= table_.drawnCount &&
-          table_.drawnCount <= 31))
-        return "invariant 5: rowFirst " + std::to_string(table_.rowFirst) + ", rowLast " +
-               std::to_string(table_.rowLast) + ", drawnCount " + std::to_string(table_.drawnCount);
-
-    if (table_.selectionCount > 2)
-        return "invariant 6: selectionCount " + std::to_string(table_.selectionCount);
-
-    // Every card is in exactly one of pyramid, row, stock or the removed pile.
-    int inStock = 0, removed = 0;
-    for (int c = 1; c <= DeckSize; ++c) {
-        if (count[c] > 1)
-            return "invariant 7: " + cardName(c) + " lies on the table twice";
-        if (count[c] == 1 && table_.dealt[c] == 0)
-            return "invariant 7: " + cardName(c) + " is on the table and in the stock";
-        inStock += table_.dealt[c] == 0;
-        removed += count[c] == 0 && table_.dealt[c] != 0;
-    }
-    if (table_.removedCount + onTable + inStock != DeckSize || removed != table_.removedCount)
-        return "invariant 7: removedCount " + std::to_string(table_.removedCount) +
-               ", on the table " + std::to_string(onTable) + ", in the stock " +
-               std::to_string(inStock) + ", removed " + std::to_string(removed);
-    if (inStock != 31 - table_.drawnCount)
-        return "invariant 7: " + std::to_string(inStock) + " cards in the stock after " +
-               std::to_string(table_.drawnCount) + " draws";
-    return {};
+    return ::checkInvariants(table_);
 }

@@ -5,6 +5,7 @@ std::vector<StatisticsChange> PlayTally::follow(const Outcome& outcome, std::uin
     std::vector<StatisticsChange> changes;
     switch (outcome.kind) {
     case Kind::Dealt:
+    case Kind::Replayed: // a deal played again counts as a new one
         changes = leave();
         forgetDeal();
         return changes;

@@ -13,14 +13,20 @@ int main(int argc, char* argv[]) {
     cleanScaleSettingsOfTheEnvironment();
     QApplication app(argc, argv);
     installQuitHandling(app);
-    // TREZELLE_SEED gives reproducible deals (the end-to-end test knows its cards).
-    std::unique_ptr<RandomSource> random;
-    bool seeded = false;
-    const uint seed = qEnvironmentVariable("TREZELLE_SEED").toUInt(&seeded);
-    if (seeded)
-        random = std::make_unique<ClockSeededRandom>(seed);
+    // TREZELLE_SEED is the number of the first deal, and the deals after it
+    // follow on (the end-to-end tests know their cards).
+    std::optional<DealNumber> firstDeal;
+    if (qEnvironmentVariableIsSet("TREZELLE_SEED")) {
+        bool whole = false;
+        const qlonglong n = qEnvironmentVariable("TREZELLE_SEED").toLongLong(&whole);
+        if (whole && isDealNumber(n))
+            firstDeal = static_cast<DealNumber>(n);
+        else
+            qWarning("TREZELLE_SEED is not a deal number (1 to %u); the deals follow the clock",
+                     LastDealNumber);
+    }
     // Each dialog is created by the command that opens it, when it opens it.
-    MainWindow form(std::move(random));
+    MainWindow form(firstDeal);
     form.show();
     return app.exec();
 }

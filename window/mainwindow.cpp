@@ -15,6 +15,7 @@
 #include "art/artpicture.h"
 #include "besttime/besttimesdialog.h"
 #include "dialogs/aboutdialog.h"
+#include "dialogs/dealnumberdialog.h"
 #include "dialogs/fixeddialog.h"
 #include "dialogs/gamehelpdialog.h"
 #include "dialogs/pixelpicture.h"
@@ -81,10 +82,10 @@ class MainWindow::Services : public WindowServices {
     MainWindow& window_;
 };
 
-MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
+MainWindow::MainWindow(std::optional<DealNumber> firstDeal, QWidget* parent)
     : QMainWindow(parent), painter_(std::make_unique<TablePainter>()),
       services_(std::make_unique<Services>(*this)),
-      game_(std::make_unique<Game>(*painter_, *services_, std::move(random))) {
+      game_(std::make_unique<Game>(*painter_, *services_, DealNumbers(firstDeal))) {
     setWindowTitle(QStringLiteral("Trézelle"));
     // The spade, drawn at each size, so no desktop has to enlarge the small one.
     QIcon icon;
@@ -166,6 +167,12 @@ void MainWindow::createMenu() {
     QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
     dealAction = fichier->addAction(QStringLiteral("&Donne"), this, &MainWindow::deal);
     dealAction->setShortcut(QKeySequence(Qt::Key_F2));
+    replayAction =
+        fichier->addAction(QStringLiteral("&Rejouer la donne"), this, &MainWindow::replay);
+    replayAction->setObjectName(QStringLiteral("replayAction"));
+    chooseDealAction =
+        fichier->addAction(QStringLiteral("&Choisir une donne..."), this, &MainWindow::chooseDeal);
+    chooseDealAction->setObjectName(QStringLiteral("chooseDealAction"));
     undoAction = fichier->addAction(QStringLiteral("&Annuler"), this, &MainWindow::undo);
     hintAction = fichier->addAction(QStringLiteral("&Indice"), this, &MainWindow::hint);
     hintAction->setShortcut(QKeySequence(Qt::Key_H));
@@ -339,6 +346,22 @@ template <class Dialog, class... Args> void MainWindow::showDialog(Args... args)
 
 void MainWindow::deal() {
     report(game_->deal());
+}
+
+void MainWindow::replay() {
+    report(game_->replay());
+}
+
+// Nothing is dealt unless the player confirms a deal's number.
+void MainWindow::chooseDeal() {
+    std::optional<DealNumber> chosen;
+    {
+        DealNumberDialog dialog(this, game_->dealNumber());
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.number();
+    }
+    if (chosen)
+        report(game_->deal(*chosen));
 }
 
 void MainWindow::undo() {

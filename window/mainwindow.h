@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 #include "dialogs/pixelpicture.h"
 #include "game/game.h"
@@ -23,8 +24,10 @@ class TablePainter;
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    // A random source may be given for reproducible deals (tests).
-    explicit MainWindow(std::unique_ptr<RandomSource> random = nullptr, QWidget* parent = nullptr);
+    // Without a first deal's number the deals take theirs from the clock;
+    // with one, the first deal is that one and each new deal the next number.
+    explicit MainWindow(std::optional<DealNumber> firstDeal = std::nullopt,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Game& game() { return *game_; }
@@ -34,6 +37,8 @@ class MainWindow : public QMainWindow {
     PixelPicture* signature = nullptr;
     QTimer* clockTimer = nullptr;
     QAction* dealAction = nullptr;
+    QAction* replayAction = nullptr;
+    QAction* chooseDealAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* hintAction = nullptr;
     QAction* bestTimesAction = nullptr;
@@ -51,6 +56,8 @@ class MainWindow : public QMainWindow {
 
     // The commands and events, each handed to the game.
     void deal();
+    void replay();
+    void chooseDeal();
     void undo();
     void hint();
     void showBestTimes();

@@ -148,8 +148,8 @@ QString TableAccessible::text(QAccessible::Text t) const {
     case QAccessible::Name:
         return QStringLiteral("Table de jeu");
     case QAccessible::Description:
-        return f ? tableSpokenSummary(f->game().table(), f->game().stockCount(),
-                                      f->game().seconds())
+        return f ? tableSpokenSummary(f->game().dealNumber(), f->game().table(),
+                                      f->game().stockCount(), f->game().seconds())
                  : QString();
     default:
         return QAccessibleWidget::text(t);

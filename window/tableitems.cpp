@@ -112,7 +112,7 @@ QString timeSpoken(int seconds) {
     return QStringLiteral("Temps : ") + durationSpoken(seconds);
 }
 
-QString tableSpokenSummary(const TableState& table, int stockCards, int seconds) {
+QString tableSpokenSummary(DealNumber deal, const TableState& table, int stockCards, int seconds) {
     int faceDown = 0;
     for (const auto& column : table.pyramid)
         for (const CardPlace& place : column)
@@ -123,8 +123,8 @@ QString tableSpokenSummary(const TableState& table, int stockCards, int seconds)
         for (int slot = table.rowFirst; slot <= table.rowLast; ++slot)
             if (table.drawRow[slot].card != 0)
                 row << cardSpokenName(table.drawRow[slot].card);
-    QString words =
-        QStringLiteral("Pyramide : %1 face cachée ; ").arg(Count(faceDown, "carte", "cartes"));
+    QString words = QStringLiteral("Donne numéro %1 ; ").arg(deal);
+    words += QStringLiteral("Pyramide : %1 face cachée ; ").arg(Count(faceDown, "carte", "cartes"));
     words += row.isEmpty() ? QStringLiteral("rangée vide")
                            : QStringLiteral("rangée : ") + row.join(QStringLiteral(", "));
     words += QStringLiteral(" ; pioche : ") + Count(stockCards, "carte", "cartes");
@@ -149,6 +149,8 @@ QString outcomeSpoken(const Outcome& outcome, TableItem::Kind pressed) {
         return QStringLiteral("Rien à tirer");
     case K::Dealt:
         return QStringLiteral("Nouvelle donne");
+    case K::Replayed:
+        return QStringLiteral("Donne rejouée");
     case K::RemovalUndone:
         return QStringLiteral("Coup annulé : ") + cardSpokenName(outcome.cards[0].card) +
                (outcome.count > 1 && outcome.cards[1].card != outcome.cards[0].card

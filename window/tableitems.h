@@ -6,6 +6,7 @@
 
 #include "game/cards.h"
 #include "game/outcome.h"
+#include "game/random.h"
 #include "game/tablestate.h"
 
 // The things on the table that a key can reach, and the words a screen reader
@@ -47,9 +48,9 @@ QString cardSpokenName(CardNumber card); // "Dame de pique"
 // count of cards it holds, "Donne".
 QString itemSpokenName(const TableItem& item, int stockCards);
 // What a sighted player sees of the table at a glance, for the table's
-// description: the cards still face down in the pyramid, the drawn row's cards
+// description: the deal's number, the cards still face down in the pyramid, the drawn row's cards
 // from first to last (the covered ones too), the stock and the time.
-QString tableSpokenSummary(const TableState& table, int stockCards, int seconds);
+QString tableSpokenSummary(DealNumber deal, const TableState& table, int stockCards, int seconds);
 // A time in words: "2 minutes 5 secondes"; with "Temps : " before it for the clock.
 QString durationSpoken(int seconds);
 QString timeSpoken(int seconds);

@@ -36,7 +36,7 @@ cd "$HOME"
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TREZELLE_SEED=2 "$1" >"$2/app.log" 2>&1 & app=$!
-    /usr/bin/python3 "$3/listen.py" "$3/seed2.moves"; status=$?
+    /usr/bin/python3 "$3/listen.py" "$3/deal2.moves" 2; status=$?
     kill $app $bus 2>/dev/null; wait $app 2>/dev/null
     exit $status' bus "$program" "$work" "$here" || { cat "$work/app.log"; exit 1; }
 # A sanitizer's report of a memory error in the program's log fails the test

@@ -3,7 +3,8 @@
 xdotool keys and checks, for each key, what a screen reader receives: a focus
 on the item's own object with its name, a notification shown with what the
 move did, children added and removed as cards come and go.
-Usage: listen.py MOVES (lines P|card|card, K|card, D|card drawn)."""
+Usage: listen.py MOVES NUMBER (the moves, lines P|card|card, K|card, D|card
+drawn, of deal NUMBER, the program's first deal)."""
 import subprocess, sys, time
 
 import pyatspi
@@ -83,6 +84,20 @@ def items():
             continue
         out.append((c.name, c.getState().contains(pyatspi.STATE_FOCUSED), path(c)))
     return out
+
+
+def description():
+    """The table's description, read fresh."""
+    a = app()
+    a.clear_cache()
+    table = find(a, "panel", "Table de jeu")
+    table.clear_cache()
+    return table.description
+
+
+def expect_number(number, what):
+    if not pump(5, lambda: description().startswith(f"Donne numéro {number} ; ")):
+        fail(f"{what}: the table's description is {description()!r}")
 
 
 def key(k):
@@ -167,6 +182,8 @@ def main():
     pump(1)
 
     moves = [line.strip().split("|") for line in open(sys.argv[1]) if line[:1] in "PKD"]
+    number = int(sys.argv[2])
+    expect_number(number, "the first deal")
 
     # A selection dropped: the first card with a following one it does not pair with.
     its = items()
@@ -231,8 +248,16 @@ def main():
     subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
     pump(0.5)
     expect_said(key("ctrl+z"), f"Coup annulé : {moves[-1][1]} et {moves[-1][2]} reviennent", "undo")
+    # The deal played again from the menu, then a new one.
+    start = len(events)
+    subprocess.run(["xdotool", "key", "--delay", "300", "alt+f", "r"], check=True)
+    expect_said(start, "Donne rejouée", "Rejouer la donne")
+    expect_number(number, "the deal played again")
+    if not pump(5, lambda: items() and not any(", rangée," in n for n, f, p in items())):
+        fail(f"the deal played again has cards in the row: {[n for n, f, p in items()]}")
     start = key("F2")
     expect_said(start, "Nouvelle donne", "a new deal")
+    expect_number(number + 1, "the next deal")
     pump(0.5, lambda: False)
     added = [e for e in events[start:] if e[0].startswith("object:children-changed:add")]
     if not added:

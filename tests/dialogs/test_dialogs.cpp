@@ -1,5 +1,6 @@
 // The rules, game-help and about dialogs, driven as real widgets.
 #include "dialogs/aboutdialog.h"
+#include "dialogs/dealnumberdialog.h"
 #include "dialogs/gamehelpdialog.h"
 #include "dialogs/rulesdialog.h"
 #include "tests/dialogs/dialogface.h"
@@ -71,6 +72,8 @@ class DialogsTest : public QObject {
     void gameHelpTextHasFourBlocksAndTheCommands();
     void rulesTypedTextIsGoneAtNextOpening();
     void aboutLabelsAreSilverOnBlackWithTheirFonts();
+    void dealNumberTextsFitTheirPlaces_data();
+    void dealNumberTextsFitTheirPlaces();
 };
 
 void DialogsTest::frameHasCaptionSizeAndOnlyACloseBox_data() {
@@ -456,6 +459,33 @@ void DialogsTest::aboutLabelsAreSilverOnBlackWithTheirFonts() {
     // The wrapped labels keep their designed widths.
     QCOMPARE(dialog.dateLabel->width(), 64);
     QCOMPARE(dialog.freewareLabel->width(), 225);
+}
+
+void DialogsTest::dealNumberTextsFitTheirPlaces_data() {
+    QTest::addColumn<QString>("family");
+    for (const char* family : {"Liberation Sans", "DejaVu Sans"})
+        QTest::newRow(family) << QString(family);
+}
+
+// The caption and every reason for a refusal stay on one line of their
+// labels, in the designed face and in the narrowed stand-in.
+void DialogsTest::dealNumberTextsFitTheirPlaces() {
+    QFETCH(QString, family);
+    const QFont face = inDialogFamily(msSansSerif(11), family);
+    if (QFontInfo(face).family() != family)
+        QSKIP(qPrintable(family + " is not installed"));
+    DealNumberDialog dialog(nullptr, 1);
+    dialog.setFont(face);
+    const QFontMetrics metrics(face);
+    auto* caption = dialog.findChild<QLabel*>("captionLabel");
+    auto* reason = dialog.findChild<QLabel*>("reasonLabel");
+    QVERIFY(metrics.horizontalAdvance(caption->text()) <= caption->width());
+    QVERIFY(metrics.height() <= reason->height());
+    for (const char* typed : {"", "abc", "0"}) {
+        const QString why = DealNumberDialog::refusal(typed);
+        QVERIFY(!why.isEmpty());
+        QVERIFY2(metrics.horizontalAdvance(why) <= reason->width(), qPrintable(why));
+    }
 }
 
 QTEST_MAIN(DialogsTest)

@@ -31,8 +31,8 @@ unset QT_QPA_PLATFORM
 
 mkdir "$work/home"
 cd "$work/home"
-# A fixed seed: the first deal's bottom row starts with 5D and 8D, a pair.
-TREZELLE_SEED=10 "$program" >"$work/app.log" 2>&1 &
+# Deal 16 first: its bottom row starts with 5D and 8H, a pair.
+TREZELLE_SEED=16 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 wid=
 find_window() {

@@ -11,8 +11,8 @@ struct Table {
     RecordingView view;
     Game game;
 
-    explicit Table(std::uint32_t seed = 1)
-        : game(view, view, std::make_unique<ClockSeededRandom>(seed)) {}
+    // Deals dealt without a number are numbered `first`, first + 1, ...
+    explicit Table(DealNumber first = 1) : game(view, view, DealNumbers(first)) {}
 
     // Sets the table up from its text form; fails the test on a bad fixture.
     void setUp(const char* text) {
@@ -34,6 +34,12 @@ struct Table {
     std::string text() const { return game.tableText(); }
     std::string sound() const { return game.checkInvariants(); }
 };
+
+// The card the next draw gives, 0 when the stock is empty.
+inline CardNumber nextDraw(const Game& g) {
+    const TableState& t = g.table();
+    return t.stockCount() > 0 ? t.stock[t.drawnCount] : 0;
+}
 
 // "card@left-right" for each playable entry 0..8, "-" where empty.
 inline std::string playableText(const Game& g) {

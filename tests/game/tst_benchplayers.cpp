@@ -40,7 +40,7 @@ solver::Deal dealFor(const PlayerView& view, const std::vector<CardNumber>& orde
     return d;
 }
 
-// Positions of seeded deals played by the hint's rollout player until the
+// Positions of numbered deals played by the hint's rollout player until the
 // stock holds `stock` cards or fewer, with cards in the row and at most
 // `unseen` cards not seen.
 std::vector<TableState> latePositions(int stock, int unseen, int count) {
@@ -59,7 +59,7 @@ std::vector<TableState> latePositions(int stock, int unseen, int count) {
             if (list.empty())
                 break;
             // The rollout player's choice, made on the table.
-            const solver::DealMove choice = solver::rolloutChoice(solver::dealOf(t, seed));
+            const solver::DealMove choice = solver::rolloutChoice(solver::dealOf(t));
             const auto same = std::find_if(list.begin(), list.end(), [&](const Move& m) {
                 const solver::DealMove dm = solver::dealMove(t, m);
                 return dm.count == choice.count && dm.a.card == choice.a.card &&
@@ -85,7 +85,7 @@ class TestBenchPlayers : public QObject {
 void TestBenchPlayers::peekerAgreesWithAPlainSearch() {
     int won = 0, lost = 0;
     for (const TableState& t : latePositions(5, 52, 150)) {
-        const solver::Deal deal = solver::dealOf(t, 7);
+        const solver::Deal deal = solver::dealOf(t);
         players::Peeker peeker(2'000'000);
         const bool answer = peeker.solve(deal);
         QVERIFY(!peeker.gaveUp);

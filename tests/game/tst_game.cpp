@@ -8,58 +8,6 @@
 #include "game/rules.h"
 #include "tests/game/fixture.h"
 
-namespace {
-// Changes the game's table in place, for fixtures that no play reaches.
-template <class Change> void changeTable(Game& game, Change change) {
-    TableState table = game.table();
-    change(table);
-    game.setTable(table);
-}
-} // namespace
-
-namespace {
-
-// Counts the numbers it hands out, and can be biased on purpose.
-class CountingRandom : public RandomSource {
-  public:
-    explicit CountingRandom(std::function<unsigned(unsigned)> next) : next_(std::move(next)) {}
-    void reseed() override {}
-    unsigned below(unsigned n) override {
-        ++calls;
-        return next_(n);
-    }
-    long calls = 0;
-
-  private:
-    std::function<unsigned(unsigned)> next_;
-};
-
-// Pearson's chi-square of `picks` draws from a game whose stock holds the
-// cards not in `dealt`, against a uniform choice among them.
-double stockPickChiSquare(std::unique_ptr<RandomSource> random, const std::vector<int>& dealt,
-                          int picks, bool& onlyStockCards) {
-    NullTableView view;
-    NullWindowServices services;
-    Game game(view, services, std::move(random));
-    for (int c : dealt)
-        changeTable(game, [&](TableState& t) { t.dealt[c] = 1; });
-    std::array<int, DeckSize + 1> hits{};
-    onlyStockCards = true;
-    for (int i = 0; i < picks; ++i) {
-        const int c = game.pickUndealtCard();
-        onlyStockCards = onlyStockCards && c >= 1 && c <= DeckSize && game.table().dealt[c] == 0;
-        ++hits[c];
-    }
-    const double expected = double(picks) / (DeckSize - static_cast<int>(dealt.size()));
-    double chi = 0;
-    for (int c = 1; c <= DeckSize; ++c)
-        if (game.table().dealt[c] == 0)
-            chi += (hits[c] - expected) * (hits[c] - expected) / expected;
-    return chi;
-}
-
-} // namespace
-
 class TestGame : public QObject {
     Q_OBJECT
 
@@ -69,8 +17,10 @@ class TestGame : public QObject {
     void decodesCardNumbers();
     void pairsMakeThirteen_data();
     void pairsMakeThirteen();
-    void pickIsUniformOverTheStock();
-    void pickWithLimitFailsOnEmptyStockAfterExactlyTheLimit();
+    void dealNumberFixesEveryCard_data();
+    void dealNumberFixesEveryCard();
+    void shuffleIsUniform();
+    void dealNumbersFollowOnFromTheFirst();
 
     // ---- Table state ----
     void buildPlayable_data();
@@ -83,7 +33,7 @@ class TestGame : public QObject {
 
     // ---- Deal ----
     void dealResetsTheGameAndPaintsInOrder();
-    void dealIsReproducibleFromASeed();
+    void dealsFollowTheirNumbers();
     void repaintAfterDealRedrawsTheSameCards();
     void dealLeavesHoverFlagsAndToolbarAlone();
 
@@ -94,6 +44,10 @@ class TestGame : public QObject {
     void drawGoesAfterTheRowsLastCard();
     void drawDropsTheSelectionEvenWhenRefused();
     void drawAfterUndoneDrawReturnsThatCard();
+    void drawsDoNotDependOnRemovals();
+    void replayGivesTheDealFromItsStart();
+    void restorePutsAKeptGameBack();
+    void restoreRefusesATableTheDealCannotHold();
 
     // ---- The rules as questions, and what operations say they did ----
     void rulesAnswerAndPressesAgree_data();
@@ -123,7 +77,7 @@ class TestGame : public QObject {
     void undoDrawWithEmptyRowTakesNothingBack();
     void undoAfterLastDrawShowsTheStockPileAgain();
     void undoOfTheWinningRemoval();
-    void removeCard();
+    void removalEmptiesItsPlaces();
 
     // ---- Toolbar hover and clock ----
     void hover_data();
@@ -185,53 +139,80 @@ void TestGame::pairsMakeThirteen() {
     QCOMPARE(::pairs(b, a), pairs);
 }
 
-void TestGame::pickIsUniformOverTheStock() {
-    // 21 cards out of the stock, among them some low and some high numbers.
-    const std::vector<int> dealt = {1,  2,  3,  5,  8,  13, 14, 17, 20, 21, 26,
-                                    27, 30, 33, 34, 39, 40, 41, 44, 46, 47};
-    const int picks = 31000;
-    // Chi-square with 30 degrees of freedom exceeds 59.7 with probability 0.001.
-    const double bound = 59.7;
-    bool onlyStock = false;
-
-    const double fair =
-        stockPickChiSquare(std::make_unique<ClockSeededRandom>(20261215), dealt, picks, onlyStock);
-    QVERIFY(onlyStock);
-    QVERIFY2(fair < bound, qPrintable(QString::number(fair)));
-
-    // The same bound rejects biased picks: one that takes a byte modulo 52
-    // (48..51 come up less often), and one that favours the lowest free card.
-    std::mt19937 bytes(7);
-    const double modulo = stockPickChiSquare(
-        std::make_unique<CountingRandom>([&](unsigned n) { return (bytes() & 0xFF) % n; }), dealt,
-        picks, onlyStock);
-    QVERIFY2(modulo > bound, qPrintable(QString::number(modulo)));
-    std::mt19937 coin(9);
-    const double lowest = stockPickChiSquare(std::make_unique<CountingRandom>([&](unsigned n) {
-                                                 return coin() % 4 == 0 ? 3u : coin() % n;
-                                             }),
-                                             dealt, picks, onlyStock);
-    QVERIFY2(lowest > bound, qPrintable(QString::number(lowest)));
+// The cards of a deal are fixed by its number alone, on every platform: these
+// are written out from the shuffle's definition (game/deal.h), not taken
+// from a run of this code.
+void TestGame::dealNumberFixesEveryCard_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("cards");
+    QTest::newRow("deal 1") << 1
+                            << "1: 7H\n2: 9D 4H\n3: 8S 8H 5C\n4: JH 6H 9C JD\n5: 5H KH 3D 2H JS\n"
+                               "6: 5S 7S 4S 2D AH 6C\n"
+                               "stock: KD KS TS TC JC TH 8C QD 4C 6D 7D AC 5D AS KC 6S QC QS QH "
+                               "9H 3H 3C AD 4D 2S 8D TD 3S 2C 9S 7C";
+    QTest::newRow("deal 12345")
+        << 12345
+        << "1: 6S\n2: 9S 6C\n3: 9C AC TD\n4: KH 8C 7H TH\n5: 2H 5D 8H 3H QH\n"
+           "6: 7C 8D 3D 9D 9H 4D\n"
+           "stock: 4H JD QC TC 3C AH JH 8S 5H JC 4C TS KC AD 3S 7D 6H AS KD QS 4S 2D 5C KS 5S "
+           "QD 2S 7S 6D JS 2C";
+    QTest::newRow("the last deal")
+        << int(LastDealNumber)
+        << "1: 8C\n2: TC 4H\n3: KH JH QS\n4: 2S 3H 5C 9S\n5: 9C 4D QD KC 6D\n"
+           "6: JD KS AS TH 2H 8S\n"
+           "stock: 7S TS 7D 2D 9D 7C TD 3C 8H 3D 2C QC 6C 5S JC 5D AC 3S 7H 8D JS 9H AD 5H QH "
+           "AH 4C 4S 6H KD 6S";
 }
 
-void TestGame::pickWithLimitFailsOnEmptyStockAfterExactlyTheLimit() {
-    NullTableView view;
-    NullWindowServices services;
-    auto counting = std::make_unique<CountingRandom>([](unsigned n) { return 17 % n; });
-    CountingRandom* random = counting.get();
-    Game game(view, services, std::move(counting));
-    changeTable(game, [&](TableState& t) { t.dealt.fill(1); });
-    changeTable(game, [&](TableState& t) { t.dealt[0] = 0; });
-    const auto before = game.table().dealt;
-    QCOMPARE(int(game.pickUndealtCard(100000)), 0);
-    QCOMPARE(random->calls, 100000L);
-    QCOMPARE(game.table().dealt, before);
+void TestGame::dealNumberFixesEveryCard() {
+    QFETCH(int, number);
+    QFETCH(QString, cards);
+    Table dealt, written;
+    dealt.game.deal(static_cast<DealNumber>(number));
+    written.setUp(cards.toUtf8().constData());
+    QCOMPARE(dealt.text(), written.text());
+    QVERIFY(dealt.game.table() == written.game.table());
+    QCOMPARE(dealt.game.dealNumber(), DealNumber(number));
+    // Drawing takes the stock in its written order.
+    const QStringList stock = cards.section("stock: ", 1).split(' ');
+    for (const QString& card : stock) {
+        dealt.game.drawFromStock();
+        QCOMPARE(QString::fromStdString(
+                     cardName(dealt.game.table().drawRow[dealt.game.table().rowLast].card)),
+                 card);
+    }
+}
 
-    // With a card left, the same limit finds it.
-    changeTable(game, [&](TableState& t) { t.dealt[18] = 0; });
-    random->calls = 0;
-    QCOMPARE(int(game.pickUndealtCard(100000)), 18);
-    QCOMPARE(random->calls, 1L);
+// Over many deals every card is as likely in every place of the order: a
+// shuffle that never leaves a card where it was, or favours the low places,
+// fails this.
+void TestGame::shuffleIsUniform() {
+    constexpr int Deals = 26000;
+    std::array<std::array<int, DeckSize + 1>, DeckSize> seen{};
+    for (DealNumber n = 1; n <= Deals; ++n) {
+        const DeckOrder order = dealOrder(n);
+        for (int place = 0; place < DeckSize; ++place)
+            ++seen[place][order[place]];
+    }
+    const double expected = double(Deals) / DeckSize;
+    double chi = 0;
+    for (const auto& place : seen)
+        for (int c = 1; c <= DeckSize; ++c)
+            chi += (place[c] - expected) * (place[c] - expected) / expected;
+    // 52 x 51 degrees of freedom: mean 2652, standard deviation 72.8; the
+    // bound lies five deviations above the mean.
+    QVERIFY2(chi < 3016, qPrintable(QString::number(chi)));
+}
+
+void TestGame::dealNumbersFollowOnFromTheFirst() {
+    DealNumbers given(LastDealNumber - 1);
+    QCOMPARE(given.next(), LastDealNumber - 1);
+    QCOMPARE(given.next(), LastDealNumber);
+    QCOMPARE(given.next(), FirstDealNumber);
+    // From the clock: always a deal's number.
+    DealNumbers clock;
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(isDealNumber(clock.next()));
 }
 
 // ---- Table state --------------------------------------------------------------
@@ -277,32 +258,24 @@ void TestGame::buildPlayable() {
 }
 
 void TestGame::recomputeRowEnds_data() {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("row");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
-    QTest::newRow("slots 5 to 9") << 5 << 9 << 5 << 9;
-    QTest::newRow("slot 31 alone") << 31 << 31 << 31 << 31;
-    QTest::newRow("slot 1 alone") << 1 << 1 << 1 << 1;
-    QTest::newRow("empty row") << 0 << -1 << 0 << 0;
+    QTest::newRow("slots 5 to 9") << "row@5: 9C TC JC QC KC" << 5 << 9;
+    QTest::newRow("slot 31 alone") << "row@31: 9C" << 31 << 31;
+    QTest::newRow("slot 1 alone") << "row: 9C" << 1 << 1;
+    QTest::newRow("empty row") << "row: -" << 0 << 0;
 }
 
+// The row's ends follow from its slots.
 void TestGame::recomputeRowEnds() {
-    QFETCH(int, from);
-    QFETCH(int, to);
+    QFETCH(QString, row);
     QFETCH(int, first);
     QFETCH(int, last);
-    NullTableView view;
-    NullWindowServices services;
-    Game game(view, services);
-    changeTable(game, [&](TableState& t) { t.rowFirst = t.rowLast = 7; }); // stale ends
-    for (int k = from; k <= to; ++k)
-        changeTable(game, [&](TableState& t) {
-            t.drawRow[k] = rowSlotPlace(k, static_cast<CardNumber>(k));
-        });
-    game.recomputeRowEnds();
-    QCOMPARE(int(game.table().rowFirst), first);
-    QCOMPARE(int(game.table().rowLast), last);
+    Table t;
+    t.setUp((std::string(FullPyramid) + row.toStdString() + "\nstock: none").c_str());
+    QCOMPARE(int(t.game.table().rowFirst), first);
+    QCOMPARE(int(t.game.table().rowLast), last);
 }
 
 void TestGame::invariantCheckNamesTheBrokenInvariant_data() {
@@ -318,6 +291,7 @@ void TestGame::invariantCheckNamesTheBrokenInvariant_data() {
     QTest::newRow("miscounted removals") << 8 << "invariant 7";
     QTest::newRow("card on the table twice") << 9 << "invariant 7";
     QTest::newRow("table card still in the stock") << 10 << "invariant 7";
+    QTest::newRow("a drawn card left in the stock") << 11 << "invariant 7";
 }
 
 void TestGame::invariantCheckNamesTheBrokenInvariant() {
@@ -326,44 +300,50 @@ void TestGame::invariantCheckNamesTheBrokenInvariant() {
     Table t;
     t.setUp((std::string(FullPyramid) + "row@2: 9C TC JC\nremoved: 9S TS JS QS").c_str());
     QCOMPARE(t.sound(), std::string());
-    Game& g = t.game;
+    TableState b = t.game.table();
     switch (breakage) {
     case 1:
-        changeTable(g, [&](TableState& t) { t.pyramid[0][3].card = 40; });
+        b.pyramid[0][3].card = 40;
         break;
     case 2:
-        changeTable(g, [&](TableState& t) { t.drawRow[32] = rowSlotPlace(32, 41); });
+        b.drawRow[32] = rowSlotPlace(32, 41);
         break;
     case 3:
-        changeTable(g, [&](TableState& t) { t.pyramid[2][5].card = 0; });
-        changeTable(g, [&](TableState& t) { ++t.removedCount; });
+        b.pyramid[2][5].card = 0;
+        ++b.removedCount;
         break;
     case 4:
         for (int row = 2; row <= 5; ++row)
             for (int column = 1; column <= 11; ++column)
-                changeTable(g, [&](TableState& t) { t.pyramid[column][row].card = 0; });
+                b.pyramid[column][row].card = 0;
         break;
     case 5:
-        changeTable(g, [&](TableState& t) { t.drawRow[3] = EmptyPlace; });
+        b.drawRow[3] = EmptyPlace;
         break;
     case 6:
-        changeTable(g, [&](TableState& t) { t.drawnCount = 3; });
+        b.drawnCount = 3;
         break;
     case 7:
-        changeTable(g, [&](TableState& t) { t.selectionCount = 3; });
+        b.selectionCount = 3;
         break;
     case 8:
-        changeTable(g, [&](TableState& t) { ++t.removedCount; });
+        ++b.removedCount;
         break;
     case 9:
-        changeTable(g, [&](TableState& t) { t.drawRow[3].card = g.table().pyramid[6][1].card; });
+        b.drawRow[3].card = b.pyramid[6][1].card;
         break;
     case 10:
-        changeTable(g, [&](TableState& t) { t.dealt[g.table().pyramid[1][6].card] = 0; });
+        b.stock[b.drawnCount - 1] = b.pyramid[1][6].card;
+        --b.drawnCount;
+        break;
+    case 11:
+        b.stock[0] = b.stock[b.drawnCount];
         break;
     }
-    const std::string result = t.sound();
+    const std::string result = checkInvariants(b);
     QVERIFY2(QString::fromStdString(result).startsWith(named + ":"), result.c_str());
+    // A broken table is not put back on the table.
+    QVERIFY(!t.game.restore(t.game.dealNumber(), b, 0).empty());
 }
 
 void TestGame::textFormRoundTrips() {
@@ -387,7 +367,6 @@ void TestGame::dealResetsTheGameAndPaintsInOrder() {
     t.game.drawFromStock();
     t.pressSlot(1);
     t.game.setSeconds(77);
-    changeTable(t.game, [&](TableState& s) { s.pendingCard = 0; });
     QVERIFY(t.view.clockRunning);
     t.view.clear();
 
@@ -396,7 +375,7 @@ void TestGame::dealResetsTheGameAndPaintsInOrder() {
     QCOMPARE(t.sound(), std::string());
     QCOMPARE(int(g.table().selectionCount), 0);
     QCOMPARE(int(g.table().rowFirst) + g.table().rowLast + g.table().drawnCount +
-                 g.table().removedCount + g.table().pendingCard,
+                 g.table().removedCount,
              0);
     QCOMPARE(int(g.seconds()), 0);
     QVERIFY(!t.view.clockRunning);
@@ -426,17 +405,18 @@ void TestGame::dealResetsTheGameAndPaintsInOrder() {
         }
 }
 
-void TestGame::dealIsReproducibleFromASeed() {
+void TestGame::dealsFollowTheirNumbers() {
     Table a(5), b(5), c(6);
     a.game.deal();
     b.game.deal();
     c.game.deal();
     QCOMPARE(a.text(), b.text());
     QVERIFY(a.text() != c.text());
-    // A second deal is a different game.
-    const std::string first = a.text();
+    QCOMPARE(a.game.dealNumber(), DealNumber(5));
+    // A second deal is the next number, as c's first.
     a.game.deal();
-    QVERIFY(a.text() != first);
+    QCOMPARE(a.game.dealNumber(), DealNumber(6));
+    QCOMPARE(a.text(), c.text());
 }
 
 void TestGame::repaintAfterDealRedrawsTheSameCards() {
@@ -562,12 +542,160 @@ void TestGame::drawAfterUndoneDrawReturnsThatCard() {
     t.pressStock();
     const CardNumber drawn = t.game.table().drawRow[1].card;
     t.game.undo();
-    QCOMPARE(int(t.game.table().pendingCard), int(drawn));
-    QCOMPARE(int(t.game.table().dealt[drawn]), 0);
+    QCOMPARE(int(nextDraw(t.game)), int(drawn));
     QCOMPARE(t.sound(), std::string());
     t.pressStock();
     QCOMPARE(int(t.game.table().drawRow[1].card), int(drawn));
-    QCOMPARE(int(t.game.table().pendingCard), 0);
+
+    // Undone draws go back on top of the stock, the last one taken back
+    // first: 9C and 5S drawn, 5S paired away with 8H, 2C drawn, then two
+    // undos take back 2C and 9C, which the next draws give again, 9C first.
+    Table u;
+    u.setUp((std::string(FullPyramid) + "stock: 9C 5S 2C rest").c_str());
+    u.pressStock();
+    u.pressStock();
+    u.pressSlot(2);
+    u.pressCell(11, 6);
+    QCOMPARE(int(u.game.table().removedCount), 2);
+    u.pressStock();
+    u.game.undo();
+    u.game.undo();
+    QCOMPARE(int(u.game.table().rowFirst), 0);
+    QCOMPARE(u.sound(), std::string());
+    u.pressStock();
+    u.pressStock();
+    QCOMPARE(cardName(u.game.table().drawRow[1].card), std::string("9C"));
+    QCOMPARE(cardName(u.game.table().drawRow[2].card), std::string("2C"));
+}
+
+// The stock gives its cards in its order whatever is removed meanwhile: one
+// game only draws, the other removes every pair and King it can first.
+void TestGame::drawsDoNotDependOnRemovals() {
+    Table drawing, removing;
+    drawing.game.deal(12345);
+    removing.game.deal(12345);
+    std::vector<CardNumber> drawn, drawnAfterRemovals;
+    while (canDraw(drawing.game.table()))
+        drawn.push_back(drawing.game.drawFromStock().cards[0].card);
+    for (;;) {
+        const std::vector<Move> list = moves(removing.game.table());
+        if (list.empty() || list.front().kind == Move::Kind::Undo)
+            break;
+        const Move m = list.front();
+        if (m.kind == Move::Kind::Draw) {
+            drawnAfterRemovals.push_back(removing.game.drawFromStock().cards[0].card);
+            continue;
+        }
+        removing.press(m.first);
+        if (m.kind == Move::Kind::Pair)
+            removing.press(m.second);
+    }
+    QVERIFY(removing.game.table().removedCount >= 10);
+    QCOMPARE(drawnAfterRemovals, drawn);
+    QCOMPARE(int(drawn.size()), StockCards);
+}
+
+// "Rejouer la donne": after any play, the deal as it was dealt, painted as the
+// deal paints it, with the clock at zero and stopped and nothing to undo.
+void TestGame::replayGivesTheDealFromItsStart() {
+    Table t;
+    t.game.deal(777);
+    const TableState fresh = t.game.table();
+    const std::vector<std::string> dealSteps = t.view.steps;
+    // Twelve moves, undo among them, each the same in both plays.
+    auto play = [&t] {
+        t.view.clear();
+        for (int i = 0; i < 12; ++i) {
+            const std::vector<Move> list = moves(t.game.table());
+            const Move m = list[static_cast<std::size_t>(i * 7) % list.size()];
+            if (m.kind == Move::Kind::Draw)
+                t.pressStock();
+            else if (m.kind == Move::Kind::Undo)
+                t.game.undo();
+            else {
+                t.press(m.first);
+                if (m.kind == Move::Kind::Pair)
+                    t.press(m.second);
+            }
+        }
+        return t.view.steps;
+    };
+    const std::vector<std::string> played = play();
+    QVERIFY(t.view.count("MarkDiscard") > 0);
+    t.game.press(300, 200); // a covered card: the clock runs
+    t.game.setSeconds(95);
+    QVERIFY(t.game.table() != fresh);
+    QVERIFY(t.view.clockRunning);
+    t.view.clear();
+
+    const Outcome o = t.game.replay();
+    QCOMPARE(int(o.kind), int(Outcome::Kind::Replayed));
+    QCOMPARE(t.game.dealNumber(), DealNumber(777));
+    QVERIFY(t.game.table() == fresh);
+    QVERIFY(!canUndo(t.game.table()));
+    QCOMPARE(int(t.game.seconds()), 0);
+    QVERIFY(!t.view.clockRunning);
+    QCOMPARE(t.view.steps, dealSteps);
+    // The same play paints the same, the discard pile's scatter too.
+    QCOMPARE(play(), played);
+    // A new deal afterwards is the next number.
+    t.game.deal();
+    QVERIFY(t.game.dealNumber() != 777);
+}
+
+// A kept game (number, table, clock) put back in another game plays on as
+// the first one does: the same draws, the same undo, the same win chances.
+void TestGame::restorePutsAKeptGameBack() {
+    Table played, kept;
+    played.game.deal(12345);
+    for (int i = 0; i < 4; ++i)
+        played.pressStock();
+    played.pressCell(7, 6); // 9D with 4D
+    played.pressCell(11, 6);
+    played.pressStock();
+    played.game.undo(); // the draw goes back on top of the stock
+    played.game.setSeconds(42);
+    kept.game.deal(1);
+    kept.view.clear();
+
+    QCOMPARE(kept.game.restore(12345, played.game.table(), 42), std::string());
+    QVERIFY(kept.game.table() == played.game.table());
+    QCOMPARE(kept.game.dealNumber(), DealNumber(12345));
+    QCOMPARE(int(kept.game.seconds()), 42);
+    QVERIFY(!kept.view.clockRunning);
+    QVERIFY(!kept.game.winRecorded());
+    QCOMPARE(kept.view.count("ShowClock 42"), 1);
+    QCOMPARE(kept.view.count("MarkDiscard"), 2);
+    QCOMPARE(kept.view.count("ShowStockCount 27 over"), 1);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(kept.game.drawFromStock(), played.game.drawFromStock());
+        QCOMPARE(kept.text(), played.text());
+    }
+    QCOMPARE(kept.game.undo().kind, played.game.undo().kind);
+    QVERIFY(kept.game.table() == played.game.table());
+    // Replaying the kept game gives the deal from its start.
+    kept.game.replay();
+    played.game.replay();
+    QVERIFY(kept.game.table() == played.game.table());
+}
+
+void TestGame::restoreRefusesATableTheDealCannotHold() {
+    Table played, kept;
+    played.game.deal(12345);
+    played.pressStock();
+    kept.game.deal(1);
+    const TableState before = kept.game.table();
+    kept.view.clear();
+    // Another deal's pyramid, a number that is no deal's, a broken table.
+    const std::string other = kept.game.restore(2, played.game.table(), 0);
+    QVERIFY2(QString::fromStdString(other).startsWith("pyramid row 1 holds"), other.c_str());
+    QVERIFY(!kept.game.restore(0, played.game.table(), 0).empty());
+    TableState broken = played.game.table();
+    broken.removedCount = 3;
+    QVERIFY(!kept.game.restore(12345, broken, 0).empty());
+    QVERIFY(kept.game.table() == before);
+    QCOMPARE(kept.game.dealNumber(), DealNumber(1));
+    QVERIFY(kept.view.steps.empty());
 }
 
 // ---- Selecting and pairing ------------------------------------------------------
@@ -774,7 +902,7 @@ void TestGame::operationsSayWhatTheyDid() {
     Table t;
     QCOMPARE(kind(t.game.deal()), QString("Dealt"));
     t.setUp("1: 2S\n2: 3S 4S\n3: 5S 6S 7S\n4: 8S 9S TS JS\n5: QS AH 2H 3H 5H\n"
-            "6: -- -- 4H KH 6H 7H\nremoved: 5D 8D\nrow: 9C\npending: 8C\nstock: rest");
+            "6: -- -- 4H KH 6H 7H\nremoved: 5D 8D\nrow: 9C\nstock: 8C rest");
     const CardPlace six = t.game.table().pyramid[9][6], seven = t.game.table().pyramid[11][6];
     const TablePoint KingAt{cellLeft(7) + 30, cellTop(6) + 40};
 
@@ -814,6 +942,7 @@ void TestGame::operationsSayWhatTheyDid() {
     // x = 90 lies in the new-deal and the undo spot: the deal is what happened.
     QCOMPARE(kind(t.game.press(90, 30)), QString("Dealt"));
     QCOMPARE(kind(t.game.undo()), QString("Nothing"));
+    QCOMPARE(kind(t.game.replay()), QString("Replayed"));
 
     Table empty;
     empty.setUp((std::string(FullPyramid) + "stock: none").c_str());
@@ -1037,7 +1166,6 @@ void TestGame::sharedColumnWithOneSelectedKeepsTheFirstHit() {
 void TestGame::pressesOutsideCardsAndHotSpots() {
     Table t;
     t.setUp((std::string(FullPyramid) + "stock: rest").c_str());
-    changeTable(t.game, [&](TableState& s) { s.playable[2] = EmptyPlace; });
     const std::string before = t.text();
     t.game.press(0, 0);
     QCOMPARE(t.text(), before);
@@ -1155,8 +1283,7 @@ void TestGame::undoWithSelection() {
     QCOMPARE(int(t.game.table().selectionCount), 1);
     t.game.undo();
     QCOMPARE(int(t.game.table().selectionCount), 0);
-    QCOMPARE(int(t.game.table().dealt[drawn]), 0);
-    QCOMPARE(int(t.game.table().pendingCard), int(drawn));
+    QCOMPARE(int(nextDraw(t.game)), int(drawn));
     QCOMPARE(t.sound(), std::string());
 }
 
@@ -1173,7 +1300,7 @@ void TestGame::threeDrawsThenThreeUndos() {
     for (int i = 0; i < 3; ++i) {
         t.game.undo();
         QCOMPARE(t.view.count("ShowStockCount " + std::to_string(29 + i) + " over"), 1);
-        QCOMPARE(int(t.game.table().dealt[drawn[2 - i]]), 0);
+        QCOMPARE(int(nextDraw(t.game)), int(drawn[2 - i]));
         QCOMPARE(t.view.count("MarkDiscard"), i + 1);
         QCOMPARE(t.sound(), std::string());
     }
@@ -1191,10 +1318,13 @@ void TestGame::restoredRowCardGetsItsWholeWidthBack() {
     QCOMPARE(int(t.game.table().rowFirst), 2);
     t.game.undo();
     QCOMPARE(t.game.table().drawRow[1], rowSlotPlace(1, cardFromName("9C")));
-    // Once the rest of the row is gone it is the only card, pressable whole.
-    changeTable(t.game, [&](TableState& s) { s.drawRow[2] = s.drawRow[3] = EmptyPlace; });
-    t.game.recomputeRowEnds();
-    t.game.buildPlayable();
+    // Once the rest of the row is gone (6S with 7H, then 5S with 8H) it is
+    // the only card, pressable whole.
+    t.pressSlot(3);
+    t.pressCell(9, 6);
+    t.pressSlot(2);
+    t.pressCell(11, 6);
+    QCOMPARE(int(t.game.table().rowLast), 1);
     QCOMPARE(int(t.game.table().playable[6].right), 96 + CardWidth);
 }
 
@@ -1236,21 +1366,22 @@ void TestGame::undoOfTheWinningRemoval() {
     QCOMPARE(t.sound(), std::string());
 }
 
-void TestGame::removeCard() {
+// A pair of a pyramid card and a row card: the cell keeps its rectangle with
+// no card, the slot is emptied whole, and each card lays a back on the pile.
+void TestGame::removalEmptiesItsPlaces() {
     Table t;
     t.setUp((std::string(FullPyramid) + "row: 9C 5S\nremoved: 9S TS JS").c_str());
-    const CardPlace cell = t.game.table().pyramid[3][6];
-    t.game.removeCard(cell);
+    const CardPlace cell = t.game.table().pyramid[11][6]; // 8H, with 5S
+    t.pressSlot(2);
+    t.view.clear();
+    t.pressCell(11, 6);
     CardPlace emptied = cell;
     emptied.card = 0;
-    QCOMPARE(t.game.table().pyramid[3][6], emptied);
-    t.game.removeCard(t.game.table().drawRow[2]);
+    QCOMPARE(t.game.table().pyramid[11][6], emptied);
     QCOMPARE(t.game.table().drawRow[2], EmptyPlace);
-    QCOMPARE(int(t.game.table().rowLast), 2); // the caller recomputes the ends
-    t.view.clear();
-    t.game.removeCard(EmptyPlace);
-    QCOMPARE(t.view.steps.size(), std::size_t(1));
-    QCOMPARE(t.view.count("MarkDiscard"), 1);
+    QCOMPARE(int(t.game.table().rowLast), 1);
+    QCOMPARE(t.view.count("MarkDiscard"), 2);
+    QCOMPARE(t.view.count("ErasePlace"), 2);
 }
 
 // ---- Toolbar hover and clock ----------------------------------------------------

@@ -1,4 +1,4 @@
-// Random play over many seeded deals, checking the table after every action:
+// Random play over many numbered deals, checking the table after every action:
 // the invariants of the table, and that every card is in exactly one of the
 // pyramid, the row, the stock or the removed pile. A failure prints the seed,
 // the actions that led there and the table.
@@ -119,9 +119,13 @@ void TestRandomPlay::tableStaysSound_data() {
 void TestRandomPlay::tableStaysSound() {
     QFETCH(std::uint32_t, seed);
     PlayView view;
-    Game game(view, view, std::make_unique<ClockSeededRandom>(seed));
+    Game game(view, view, DealNumbers(seed));
     Player player{game, std::mt19937(seed), {}};
     game.deal();
+    // The deal on the table as it was dealt: playing it again gives it back,
+    // whatever was played since.
+    DealNumber number = game.dealNumber();
+    TableState fresh = game.table();
     const int actions = 6000;
     for (int i = 0; i < actions; ++i) {
         player.act();
@@ -129,6 +133,15 @@ void TestRandomPlay::tableStaysSound() {
         if (game.table().removedCount >= DeckSize || player.below(400) == 0) {
             player.log.push_back("deal");
             game.deal();
+        }
+        if (game.dealNumber() != number) {
+            number = game.dealNumber();
+            fresh = game.table();
+        }
+        if (player.below(300) == 0) {
+            player.log.push_back("replay");
+            game.replay();
+            QVERIFY2(game.table() == fresh, game.tableText().c_str());
         }
         const std::string broken = game.checkInvariants();
         if (!broken.empty()) {

@@ -41,6 +41,8 @@ class TestSolver : public QObject {
     void hintIsLegalAndModelAgreesOverRandomPlay();
     void hiddenCardsDoNotChangeTheHint_data();
     void hiddenCardsDoNotChangeTheHint();
+    void hintDoesNotKnowTheDealNumber_data();
+    void hintDoesNotKnowTheDealNumber();
     void chanceLinkKeepsTheEndsAndTheOrder();
 };
 
@@ -95,7 +97,7 @@ void TestSolver::hintIsLegalAndModelAgreesOverRandomPlay() {
                 if (m.kind != Move::Kind::Undo)
                     list.push_back(m);
             // The solver's model of the table offers the same moves as the rules.
-            const solver::Deal deal = solver::dealOf(table, seed);
+            const solver::Deal deal = solver::dealOf(table);
             const auto modelMoves = solver::dealMoves(deal);
             QCOMPARE(modelMoves.size(), list.size());
             for (std::size_t i = 0; i < list.size(); ++i) {
@@ -167,6 +169,48 @@ void TestSolver::hiddenCardsDoNotChangeTheHint() {
     QVERIFY(ha.hasMove());
     QVERIFY2(hintText(ha) == hintText(hb), (hintText(ha) + " / " + hintText(hb)).c_str());
     QCOMPARE(ha.chance, hb.chance);
+}
+
+void TestSolver::hintDoesNotKnowTheDealNumber_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("draws");
+    QTest::newRow("deal 1, fresh") << 1 << 0;
+    QTest::newRow("deal 12345 after three draws") << 12345 << 3;
+    QTest::newRow("deal 2 after ten draws") << 2 << 10;
+}
+
+// A numbered deal fixes where every unseen card lies, the stock's order too;
+// the hint must not use it. The same table with its unseen cards moved round
+// (each face-down cell and stock place takes the next one's card), which no
+// knowledge of the number explains, gets the same hint.
+void TestSolver::hintDoesNotKnowTheDealNumber() {
+    QFETCH(int, number);
+    QFETCH(int, draws);
+    Table t;
+    t.game.deal(static_cast<DealNumber>(number));
+    for (int i = 0; i < draws; ++i)
+        t.game.drawFromStock();
+    const TableState dealt = t.game.table();
+
+    TableState moved = dealt;
+    std::vector<CardNumber*> unseen;
+    for (int row = 1; row <= 6; ++row)
+        for (int column = 1; column <= 11; ++column)
+            if (moved.pyramid[column][row].card != 0 && !isExposed(moved, column, row))
+                unseen.push_back(&moved.pyramid[column][row].card);
+    for (int i = moved.drawnCount; i < StockCards; ++i)
+        unseen.push_back(&moved.stock[i]);
+    const CardNumber first = *unseen.front();
+    for (std::size_t i = 0; i + 1 < unseen.size(); ++i)
+        *unseen[i] = *unseen[i + 1];
+    *unseen.back() = first;
+
+    QVERIFY(moved != dealt);
+    QVERIFY(playerView(moved) == playerView(dealt));
+    const Hint a = findHint(dealt), b = findHint(moved);
+    QVERIFY(a.hasMove());
+    QVERIFY2(hintText(a) == hintText(b), (hintText(a) + " / " + hintText(b)).c_str());
+    QCOMPARE(a.chance, b.chance);
 }
 
 // The link from the rollout player's share to the announced chance: every

@@ -1,8 +1,8 @@
-// The golden check: scripted games from fixed seeds drive the real main window
-// offscreen, and after every step the table picture and what reached the
-// screen are compared with reference hashes kept in golden.txt. Refactoring
-// must leave every hash as it is; a picture that changes on purpose is
-// recorded again with TREZELLE_GOLDEN_UPDATE=1.
+// The golden check: scripted games of numbered deals, whose cards are written
+// out below, drive the real main window offscreen, and after every step the table picture and what
+// reached the screen are compared with reference hashes kept in golden.txt. Refactoring must leave
+// every hash as it is; a picture that changes on purpose is recorded again with
+// TREZELLE_GOLDEN_UPDATE=1.
 //
 // On a mismatch the step is named and both pictures of that step are written
 // to the temporary folder as PNG files.
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/layout.h"
 #include "paint/tablepainter.h"
 #include "window/mainwindow.h"
 #include "window/tablewidget.h"
@@ -31,8 +33,14 @@ namespace {
 
 using Window = MainWindow;
 
-std::unique_ptr<Window> makeWindow(std::uint32_t seed) {
-    return std::make_unique<Window>(std::make_unique<ClockSeededRandom>(seed));
+// A window whose first deal is `number`, the next deals the numbers after it.
+std::unique_ptr<Window> makeWindow(DealNumber number) {
+    return std::make_unique<Window>(number);
+}
+// The pyramid and the stock of the deal on the table, in the text form.
+QString dealtCards(Window& w) {
+    const QStringList lines = QString::fromStdString(w.game().tableText()).split('\n');
+    return (lines.mid(0, 6) + lines.filter(QRegularExpression("^stock:"))).join('\n');
 }
 QWidget* tableWidget(Window& w) {
     return w.tableWidget;
@@ -51,6 +59,9 @@ void dealByMenu(Window& w) {
 }
 void undoByMenu(Window& w) {
     w.undoAction->trigger();
+}
+void replayByMenu(Window& w) {
+    w.replayAction->trigger();
 }
 // Sets a table up from its text form and paints it as an undo would.
 bool setUpTable(Window& w, const char* text) {
@@ -80,6 +91,20 @@ int cardsLeftInStock(Window& w) {
 
 // ---- Pictures and hashes ---------------------------------------------------
 
+// The picture with the icons and their captions blacked out: what hovering
+// over them leaves there depends on where the pointer has been.
+QImage withoutToolbar(const QImage& picture) {
+    QImage out = picture.copy();
+    QPainter painter(&out);
+    for (const HotSpot& s : {DealSpot, UndoSpot, QuitSpot})
+        painter.fillRect(QRect(QPoint(s.left, s.top), QPoint(s.right, s.bottom)), Qt::black);
+    for (const Caption& c : {DealCaption, UndoCaption, QuitCaption})
+        painter.fillRect(
+            QRect(QPoint(c.clear.left, c.clear.top), QPoint(c.clear.right, c.clear.bottom)),
+            Qt::black);
+    return out;
+}
+
 QString sha256(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -92,6 +117,24 @@ QString sha256(const QImage& image) {
 QString referencePath() {
     return QStringLiteral(TREZELLE_GOLDEN_FILE);
 }
+
+// The deals the script plays, with their cards: the pictures follow these
+// cards, and a deal that lay otherwise fails here, before any picture.
+struct ScriptedDeal {
+    DealNumber number;
+    const char* cards;
+};
+constexpr ScriptedDeal ScriptedDeals[] = {
+    {1, "1: 7H\n2: 9D 4H\n3: 8S 8H 5C\n4: JH 6H 9C JD\n5: 5H KH 3D 2H JS\n6: 5S 7S 4S 2D AH 6C\n"
+        "stock: KD KS TS TC JC TH 8C QD 4C 6D 7D AC 5D AS KC 6S QC QS QH 9H 3H 3C AD 4D 2S 8D TD "
+        "3S 2C 9S 7C"},
+    {7, "1: 4H\n2: 5D JS\n3: 3C 4S TS\n4: KC 6H 4C 7S\n5: 9H 2D KH JC TD\n6: 2S 7D 4D 7C 2C TC\n"
+        "stock: 9C 3D QS 2H 8H 6C AD 9D JH 6S 3H 3S 8S AS KS 6D AC 7H 5S 9S 5C QC AH KD TH 8D JD "
+        "5H 8C QH QD"},
+    {2024, "1: AD\n2: 7H 5C\n3: JH QS KC\n4: 7S 6H TC 3H\n5: 7D 3S TS 9C 8H\n6: JD KH 8D 6C 4C 6S\n"
+           "stock: 3D 5S JS AH 4D KS 8C 5D QH 9S 4H KD QD 2H 2C TH JC 2D 2S TD 3C 5H QC 4S 6D AC "
+           "AS 8S 9H 9D 7C"},
+};
 
 } // namespace
 
@@ -106,7 +149,7 @@ class TestGolden : public QObject {
   private:
     // Flushes pending repaints to the screen, then records the step.
     void step(Window& w, const QString& name);
-    void play(std::uint32_t seed);
+    void play(const ScriptedDeal& deal);
 
     QTemporaryDir dir_;
     QString prefix_;
@@ -158,13 +201,14 @@ void TestGolden::step(Window& w, const QString& name) {
     screens_ << screen;
 }
 
-void TestGolden::play(std::uint32_t seed) {
-    prefix_ = QStringLiteral("seed%1").arg(seed);
+void TestGolden::play(const ScriptedDeal& deal) {
+    prefix_ = QStringLiteral("deal%1").arg(deal.number);
     names_.clear();
-    auto window = makeWindow(seed);
+    auto window = makeWindow(deal.number);
     Window& w = *window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(dealtCards(w), QString::fromLatin1(deal.cards));
     QWidget* table = tableWidget(w);
     auto press = [&](QPoint at) { QTest::mouseClick(table, Qt::LeftButton, {}, at); };
     auto move = [&](QPoint to) { QTest::mouseMove(table, to); };
@@ -247,6 +291,13 @@ void TestGolden::play(std::uint32_t seed) {
             break;
         }
     }
+    // The deal played again lies as it was dealt; only the toolbar keeps the
+    // marks of its hover captions.
+    replayByMenu(w);
+    step(w, "replay by menu");
+    QCOMPARE(withoutToolbar(tables_.back()),
+             withoutToolbar(tables_[lines_.size() - names_.size()]));
+
     // Hovering again on the played table, then a fresh deal both ways.
     move(undoIcon);
     step(w, "hover undo");
@@ -295,8 +346,8 @@ void TestGolden::play(std::uint32_t seed) {
 }
 
 void TestGolden::scriptedGamesLookAsRecorded() {
-    for (std::uint32_t seed : {1u, 7u, 2024u}) {
-        play(seed);
+    for (const ScriptedDeal& deal : ScriptedDeals) {
+        play(deal);
         if (QTest::currentTestFailed())
             return;
     }

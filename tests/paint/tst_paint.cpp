@@ -80,11 +80,11 @@ bool hasInk(const QImage& image, const QRect& r) {
     return !allGreen(image, r);
 }
 
-// A dealt table on its own painter, from a fixed seed.
+// A dealt table on its own painter: deal 11 first.
 struct DealtTable {
     TablePainter painter;
     NullWindowServices services;
-    Game game{painter, services, std::make_unique<ClockSeededRandom>(11)};
+    Game game{painter, services, DealNumbers(11)};
     DealtTable() {
         painter.fillTable();
         game.drawToolbar();
@@ -108,6 +108,7 @@ class TestPaint : public QObject {
     void repaintAfterDealChangesNoPixel();
     void highlightInvertsExactlyItsRectangle();
     void discardPileStaysInItsBoxAndTheDealClearsIt();
+    void restoredGameLooksAsItWasLeft();
     void counterTextKeepsClearOfTheCards_data();
     void counterTextKeepsClearOfTheCards();
     void clearRowAreaFollowsTheWindowSize();
@@ -220,12 +221,40 @@ void TestPaint::highlightInvertsExactlyItsRectangle() {
 void TestPaint::discardPileStaysInItsBoxAndTheDealClearsIt() {
     DealtTable t;
     const QImage before = t.image().copy();
-    for (int i = 0; i < 10; ++i)
-        t.game.removeCard(EmptyPlace); // only lays a back on the pile
+    // The scatter's offsets run 0..DiscardSpreadX-1 and 0..DiscardSpreadY-1.
+    for (int dx : {0, 17, DiscardSpreadX - 1})
+        for (int dy : {0, 11, DiscardSpreadY - 1})
+            t.painter.markDiscard(dx, dy);
     QVERIFY(sameOutside(t.image(), before, QRect(QPoint(450, 5), QPoint(548, 118))));
     QVERIFY(hasInk(t.image(), QRect(450, 5, 100, 115)));
     t.game.deal();
     QVERIFY(allGreen(t.image(), QRect(450, 5, 100, 115)));
+}
+
+// A kept game put back on a fresh table is painted as the table it was kept
+// from: pyramid, row, selection, stock, counter and clock; the discard pile
+// holds backs, scattered anew.
+void TestPaint::restoredGameLooksAsItWasLeft() {
+    DealtTable played;
+    played.game.deal(12345);
+    for (int i = 0; i < 6; ++i)
+        played.game.drawFromStock();
+    // 9D with 4D, 4H from the row with 9H, and 7C selected.
+    const TableState& t = played.game.table();
+    for (const CardPlace& p :
+         {t.pyramid[7][6], t.pyramid[11][6], t.drawRow[1], t.pyramid[9][6], t.pyramid[1][6]})
+        played.game.press(p.slot != 0 ? p.left + 8 : (p.left + p.right) / 2,
+                          (p.top + p.bottom) / 2);
+    QCOMPARE(int(t.removedCount), 4);
+    QCOMPARE(int(t.selectionCount), 1);
+    played.game.tick();
+
+    DealtTable kept;
+    QCOMPARE(kept.game.restore(12345, t, played.game.seconds()), std::string());
+    QVERIFY(kept.game.table() == t);
+    const QRect discard(450, 5, 100, 115);
+    QVERIFY(sameOutside(kept.image(), played.image(), discard));
+    QVERIFY(hasInk(kept.image(), discard));
 }
 
 void TestPaint::counterTextKeepsClearOfTheCards_data() {

@@ -60,6 +60,8 @@ struct Player {
     bool step(const QString& word) {
         if (word == "deal") {
             follow(t.game.deal());
+        } else if (word == "replay") {
+            follow(t.game.replay());
         } else if (word == "play") {
             // A draw from the stock, the first move any deal has.
             const Outcome drew = t.game.drawFromStock();
@@ -181,11 +183,17 @@ void TestStatistics::playSequences_data() {
         << "win deal play win-while-quitting" << figures(2, 2, 2, 2, 150);
     QTest::newRow("a logout that counted the deal lost is cancelled; the win still counts")
         << "play quit win deal" << figures(1, 1, 1, 1, 75);
+    QTest::newRow("a deal played again counts as a new deal")
+        << "play replay play replay" << figures(2, 0, 0, 0, 0);
+    QTest::newRow("a deal played again unplayed counts nothing")
+        << "replay replay" << figures(0, 0, 0, 0, 0);
+    QTest::newRow("a won deal played again and won counts twice")
+        << "win replay win replay" << figures(2, 2, 2, 2, 150);
     QTest::newRow("erased during a deal, it counts again")
         << "play erase play win" << figures(1, 1, 1, 1, 75);
 }
 
-// Each sequence of commands played on the real game, a seeded deal, with the
+// Each sequence of commands played on the real game, a numbered deal, with the
 // tally following what each did.
 void TestStatistics::playSequences() {
     QFETCH(QString, sequence);

@@ -33,8 +33,7 @@ const char* const Table = "1: 2S\n"
                           "6: -- -- 5H -- 6H 7H\n"
                           "row: 8H 9H KH\n"
                           "removed: 5D 8D KD\n"
-                          "pending: JC\n"
-                          "stock: rest\n";
+                          "stock: JC rest\n";
 
 // What a screen reader would have been told.
 struct Heard {
@@ -504,11 +503,14 @@ void TestKeyboard::announcesFocusAndWhatEachActionDid() {
     QCOMPARE(said(), QStringList{"Roi retiré : Roi de cœur"});
     QVERIFY(FocusOn(form, "Pioche, 28 cartes"));
     Key(form, Qt::Key_Return);
-    QCOMPARE(said(), QStringList{"Carte tirée : Valet de trèfle"}); // the pending card
-    // What a sighted player sees at a glance, the covered row cards in order.
-    QCOMPARE(TableInterface(form)->text(QAccessible::Description),
-             QStringLiteral("Pyramide : 12 cartes face cachée ; rangée : Huit de cœur, Neuf de "
-                            "cœur, Valet de trèfle ; pioche : 27 cartes ; Temps : 0 secondes"));
+    QCOMPARE(said(), QStringList{"Carte tirée : Valet de trèfle"}); // the stock's first card
+    // What a sighted player sees at a glance, the covered row cards in order,
+    // and the deal's number (the window's first deal is number 3).
+    QCOMPARE(
+        TableInterface(form)->text(QAccessible::Description),
+        QStringLiteral(
+            "Donne numéro 3 ; Pyramide : 12 cartes face cachée ; rangée : Huit de cœur, Neuf de "
+            "cœur, Valet de trèfle ; pioche : 27 cartes ; Temps : 0 secondes"));
     form.game().setSeconds(125);
     Key(form, Qt::Key_T);
     QCOMPARE(said(), QStringList{"Temps : 2 minutes 5 secondes"});
@@ -522,6 +524,9 @@ void TestKeyboard::announcesFocusAndWhatEachActionDid() {
     QCOMPARE(said(), QStringList{"Nouvelle donne"});
     form.undoAction->trigger();
     QCOMPARE(said(), QStringList{"Rien à annuler"});
+    form.replayAction->trigger();
+    QCOMPARE(said(), QStringList{"Donne rejouée"});
+    QVERIFY(TableInterface(form)->text(QAccessible::Description).startsWith("Donne numéro 4 ; "));
 }
 
 void TestKeyboard::pointerLeavingPutsTheIconsOut() {

@@ -94,7 +94,7 @@ void TestQuitSignals::signalLosesThePlayedDeal() {
                           return writeStatistics({4, 2, 2, 2, 100}, atLeast);
                       }));
 
-    MainWindow form(std::make_unique<ClockSeededRandom>(3));
+    MainWindow form(3);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.press(30, 380); // a draw: the deal is played

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -17,8 +18,10 @@
 
 #include "besttime/besttimesdialog.h"
 #include "dialogs/aboutdialog.h"
+#include "dialogs/dealnumberdialog.h"
 #include "dialogs/gamehelpdialog.h"
 #include "dialogs/rulesdialog.h"
+#include "game/rules.h"
 #include "paint/tablepainter.h"
 #include "statistics/statisticsdialog.h"
 #include "statistics/statsfile.h"
@@ -77,6 +80,11 @@ class TestWindow : public QObject {
     void windowAsDesigned();
     void menuAsDesigned();
     void f2DealsAgainAndStopsTheClock();
+    void chosenDealIsTheSameDealEachTime();
+    void replayGivesTheFreshDealBack();
+    void dealNumberDialogAsDesigned();
+    void dealNumberDialogRefusesWhatIsNoNumber_data();
+    void dealNumberDialogRefusesWhatIsNoNumber();
     void switchingTheClockOnDoesNotRestartItsSecond();
     void bestTimesCommandStopsTheClockAndWritesNothing();
     void failedSaveIsToldAfterTheDialog_data();
@@ -104,7 +112,7 @@ void TestWindow::init() {
     // Each test in an empty folder, where the best-times file goes.
     dir_ = new QTemporaryDir;
     QVERIFY(QDir::setCurrent(dir_->path()));
-    form_ = new MainWindow(std::make_unique<ClockSeededRandom>(3));
+    form_ = new MainWindow(3);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     form_->activateWindow();
@@ -144,6 +152,8 @@ void TestWindow::menuAsDesigned() {
     }
     QCOMPARE(captions, (QStringList{"&Fichier",
                                     "&Donne",
+                                    "&Rejouer la donne",
+                                    "&Choisir une donne...",
                                     "&Annuler",
                                     "&Indice",
                                     "-",
@@ -185,6 +195,223 @@ void TestWindow::f2DealsAgainAndStopsTheClock() {
         for (int x = 185; x < 240; ++x)
             QCOMPARE(table.pixel(x, y), TableGreen);
     QCOMPARE(table.pixel(120, 380), TableGreen);
+}
+
+namespace {
+// Deal 12345 as it lies dealt.
+constexpr const char* Deal12345 =
+    "1: 6S\n2: 9S 6C\n3: 9C AC TD\n4: KH 8C 7H TH\n5: 2H 5D 8H 3H QH\n"
+    "6: 7C 8D 3D 9D 9H 4D\n"
+    "row: -\n"
+    "stock: 4H JD QC TC 3C AH JH 8S 5H JC 4C TS KC AD 3S 7D 6H AS "
+    "KD QS 4S 2D 5C KS 5S QD 2S 7S 6D JS 2C\n"
+    "drawn 0, removed 0, selected 0\n";
+
+// Types `text` into the dialog of "Choisir une donne..." and confirms it with
+// Enter; `check` looks at the dialog first. The dialog is closed with
+// Annuler when Enter left it open.
+void chooseDeal(MainWindow& form, const QString& text,
+                std::function<void(DealNumberDialog*)> check = {}) {
+    QTimer::singleShot(20, [&form, text, check] {
+        auto* dialog = qobject_cast<DealNumberDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("numberField"));
+        field->setText(text);
+        if (check)
+            check(dialog);
+        QTest::keyClick(field, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        (void)form;
+    });
+    form.chooseDealAction->trigger();
+    settle();
+}
+
+// Presses the middle of a place, as a player would.
+void pressPlace(MainWindow& form, const CardPlace& p) {
+    press(form, (p.left + p.right) / 2, (p.top + p.bottom) / 2);
+}
+
+// A move of the table made by presses.
+void makeMove(MainWindow& form, const Move& m) {
+    if (m.kind == Move::Kind::Draw) {
+        press(form, 30, 380);
+        return;
+    }
+    // A covered row card shows only its strip.
+    auto at = [&](const CardPlace& p) {
+        CardPlace strip = p;
+        if (p.slot != 0 && p.slot != form.game().table().rowLast)
+            strip.right = p.left + RowStrip;
+        pressPlace(form, strip);
+    };
+    at(m.first);
+    if (m.kind == Move::Kind::Pair)
+        at(m.second);
+}
+
+// The cards the stock gave, in order, while `play` made moves of the table.
+QStringList drawsWhile(MainWindow& form,
+                       const std::function<Move(const std::vector<Move>&)>& choose,
+                       int movesToMake) {
+    QStringList drawn;
+    for (int i = 0; i < movesToMake; ++i) {
+        std::vector<Move> list;
+        for (const Move& m : moves(form.game().table()))
+            if (m.kind != Move::Kind::Undo)
+                list.push_back(m);
+        if (list.empty())
+            break;
+        const Move m = choose(list);
+        makeMove(form, m);
+        if (m.kind == Move::Kind::Draw) {
+            const TableState& t = form.game().table();
+            drawn << QString::fromStdString(cardName(t.drawRow[t.rowLast].card));
+        }
+    }
+    return drawn;
+}
+} // namespace
+
+// Deal 12345, chosen twice and played differently, lies the same each time,
+// and its stock gives the same cards whatever was removed before.
+void TestWindow::chosenDealIsTheSameDealEachTime() {
+    MainWindow& form = *form_;
+    chooseDeal(form, QStringLiteral("12345"));
+    QCOMPARE(form.game().dealNumber(), DealNumber(12345));
+    QCOMPARE(form.game().tableText(), std::string(Deal12345));
+    const QImage dealt = form.painter().image().copy();
+    // Draws only.
+    const QStringList drawsFirst = drawsWhile(
+        form, [](const std::vector<Move>& list) { return list.back(); }, 8);
+
+    chooseDeal(form, QStringLiteral("12345"));
+    QCOMPARE(form.game().tableText(), std::string(Deal12345));
+    QCOMPARE(form.painter().image(), dealt);
+    // Every King and pair first, a draw only when there is none.
+    const QStringList drawsThen = drawsWhile(
+        form, [](const std::vector<Move>& list) { return list.front(); }, 40);
+    QVERIFY2(form.game().table().removedCount >= 4, "the second play removed cards");
+    QCOMPARE(drawsThen.mid(0, drawsFirst.size()), drawsFirst);
+    QCOMPARE(drawsFirst, (QStringList{"4H", "JD", "QC", "TC", "3C", "AH", "JH", "8S"}));
+}
+
+// "Rejouer la donne" after ten moves: the deal as it was dealt, on the table
+// and on the screen, the clock at 0 and stopped, nothing selected or to undo.
+void TestWindow::replayGivesTheFreshDealBack() {
+    MainWindow& form = *form_;
+    chooseDeal(form, QStringLiteral("12345"));
+    const TableState fresh = form.game().table();
+    const QImage dealt = form.painter().image().copy();
+    // Pairs and Kings first; the last move leaves a card selected.
+    drawsWhile(
+        form, [](const std::vector<Move>& list) { return list.front(); }, 10);
+    press(form, 30, 380);
+    pressPlace(form, form.game().table().playable[0]);
+    form.tick();
+    QVERIFY(form.game().table().removedCount > 0);
+    QVERIFY(form.clockTimer->isActive());
+
+    form.replayAction->trigger();
+    settle();
+    QCOMPARE(form.game().dealNumber(), DealNumber(12345));
+    QVERIFY(form.game().table() == fresh);
+    QCOMPARE(int(form.game().table().selectionCount), 0);
+    QVERIFY(!canUndo(form.game().table()));
+    QCOMPARE(int(form.game().seconds()), 0);
+    QVERIFY(!form.clockTimer->isActive());
+    QCOMPARE(form.painter().image(), dealt);
+    // The same draws as the fresh deal's.
+    QCOMPARE(drawsWhile(
+                 form, [](const std::vector<Move>& list) { return list.back(); }, 3),
+             (QStringList{"4H", "JD", "QC"}));
+}
+
+// Opened from the menu: the current deal's number, selected, so that typing
+// replaces it; Escape or Annuler deal nothing.
+void TestWindow::dealNumberDialogAsDesigned() {
+    MainWindow& form = *form_;
+    press(form, 30, 380);
+    const TableState before = form.game().table();
+    QString caption, label, field, selected, reason;
+    bool okOn = false, fieldFocused = false;
+    QTimer::singleShot(20, [&] {
+        auto* dialog = qobject_cast<DealNumberDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("numberField"));
+        caption = dialog->windowTitle();
+        label = dialog->findChild<QLabel*>(QStringLiteral("captionLabel"))->text();
+        field = edit->text();
+        selected = edit->selectedText();
+        fieldFocused = dialog->focusWidget() == edit;
+        reason = dialog->findChild<QLabel*>(QStringLiteral("reasonLabel"))->text();
+        okOn = dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled();
+        QTest::keyClick(edit, Qt::Key_Escape);
+    });
+    form.chooseDealAction->trigger();
+    settle();
+    QCOMPARE(caption, QStringLiteral("Choisir une donne"));
+    QCOMPARE(label, QStringLiteral("Numéro de la donne :"));
+    QCOMPARE(field, QStringLiteral("3"));
+    QCOMPARE(selected, QStringLiteral("3"));
+    QVERIFY(fieldFocused);
+    QVERIFY(reason.isEmpty());
+    QVERIFY(okOn);
+    QVERIFY(form.game().table() == before);
+}
+
+void TestWindow::dealNumberDialogRefusesWhatIsNoNumber_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("letters") << "abc"
+                             << "Un numéro de donne ne s'écrit qu'en chiffres.";
+    QTest::newRow("a sign") << "-5"
+                            << "Un numéro de donne ne s'écrit qu'en chiffres.";
+    QTest::newRow("a blank inside") << "12 345"
+                                    << "Un numéro de donne ne s'écrit qu'en chiffres.";
+    QTest::newRow("nothing") << ""
+                             << "Tapez un numéro de 1 à 2147483647.";
+    QTest::newRow("zero") << "0"
+                          << "Le numéro va de 1 à 2147483647.";
+    QTest::newRow("one past the last") << "2147483648"
+                                       << "Le numéro va de 1 à 2147483647.";
+    QTest::newRow("eleven digits") << "99999999999"
+                                   << "Le numéro va de 1 à 2147483647.";
+    QTest::newRow("twenty digits") << "99999999999999999999"
+                                   << "Le numéro va de 1 à 2147483647.";
+}
+
+// What is not a deal's number cannot be confirmed: OK is off, one line says
+// why, Enter does nothing, and nothing is dealt.
+void TestWindow::dealNumberDialogRefusesWhatIsNoNumber() {
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    MainWindow& form = *form_;
+    press(form, 30, 380);
+    const TableState before = form.game().table();
+    const DealNumber number = form.game().dealNumber();
+    QString shown;
+    bool okOn = true;
+    int lines = 0;
+    chooseDeal(form, typed, [&](DealNumberDialog* dialog) {
+        auto* why = dialog->findChild<QLabel*>(QStringLiteral("reasonLabel"));
+        shown = why->text();
+        lines = why->height() / why->fontMetrics().lineSpacing();
+        okOn = dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled();
+        QVERIFY2(why->fontMetrics().horizontalAdvance(shown) <= why->width(), "on one line");
+        QCOMPARE(
+            dialog->findChild<QLineEdit*>(QStringLiteral("numberField"))->accessibleDescription(),
+            shown);
+    });
+    QCOMPARE(shown, reason);
+    QCOMPARE(lines, 1);
+    QVERIFY(!okOn);
+    QCOMPARE(form.game().dealNumber(), number);
+    QVERIFY(form.game().table() == before);
+    // The largest number is one.
+    chooseDeal(form, QStringLiteral("2147483647"));
+    QCOMPARE(form.game().dealNumber(), LastDealNumber);
 }
 
 void TestWindow::switchingTheClockOnDoesNotRestartItsSecond() {
@@ -352,7 +579,8 @@ void TestWindow::everyOperationReportsWhatItDid() {
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); // nothing left to undo
     press(form, 300, 200);                                  // a covered card: nothing a press takes
     QTest::keyClick(&form, Qt::Key_F2);
-    QCOMPARE(heard, (QStringList{"Drew", "DrawUndone", "Nothing", "Nothing", "Dealt"}));
+    form.replayAction->trigger();
+    QCOMPARE(heard, (QStringList{"Drew", "DrawUndone", "Nothing", "Nothing", "Dealt", "Replayed"}));
 }
 
 void TestWindow::signatureTakesPressesThere() {
@@ -420,7 +648,7 @@ void TestWindow::statisticsFollowThePlay() {
 void TestWindow::leavingAPlayedDealLosesIt_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("played"); // a draw before leaving
-    for (const char* how : {"F2", "quit icon", "Quitter", "close box"}) {
+    for (const char* how : {"F2", "Rejouer la donne", "quit icon", "Quitter", "close box"}) {
         QTest::addRow("%s after a draw", how) << QString(how) << true;
         QTest::addRow("%s unplayed", how) << QString(how) << false;
     }
@@ -444,6 +672,8 @@ void TestWindow::leavingAPlayedDealLosesIt() {
         press(form, 30, 380);
     if (how == "F2") {
         QTest::keyClick(&form, Qt::Key_F2);
+    } else if (how == "Rejouer la donne") {
+        form.replayAction->trigger();
     } else if (how == "quit icon") {
         press(form, 580, 30);
         QTRY_VERIFY(!form.isVisible());

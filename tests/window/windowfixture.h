@@ -27,7 +27,7 @@ inline void Settle() {
 // A window with reproducible deals, shown and active; null when the screen
 // would not show it.
 inline std::unique_ptr<MainWindow> OpenWindow() {
-    auto form = std::make_unique<MainWindow>(std::make_unique<ClockSeededRandom>(3));
+    auto form = std::make_unique<MainWindow>(3);
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         return nullptr;
