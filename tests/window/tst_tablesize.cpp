@@ -605,8 +605,8 @@ void TestTableSize::aDealIsWonAtTripleSize() {
         }
     });
     closer.start();
-    for (std::uint32_t seed = 1; seed <= 60 && !won; ++seed) {
-        MainWindow w(std::make_unique<ClockSeededRandom>(seed));
+    for (DealNumber deal = 1; deal <= 60 && !won; ++deal) {
+        MainWindow w(deal);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
