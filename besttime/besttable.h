@@ -68,7 +68,7 @@ std::optional<BestTable> readBestTableStream(const ByteSource& source,
 // right-aligned in at least 3 digits, then CR LF. Names must not exceed 15 bytes.
 // A content shorter than `atLeast` bytes gets spaces before the last time up to
 // that length, so that it can be written over a longer file in place without
-// cutting the file afterwards (see bestfile.h); it reads back the same.
+// cutting the file afterwards (see filestore/filestore.h); it reads back the same.
 std::string writeBestTable(const BestTable& table, std::size_t atLeast = 0);
 
 // Enters a won time: the first entry whose time is greater than or equal to

@@ -1,4 +1,5 @@
 #include "besttime/besttimesdialog.h"
+#include "filestore/failurewords.h"
 #include "game/clock.h"
 #include "paint/textfit.h"
 
@@ -25,37 +26,6 @@ QString toQString(const std::string& cp1252) {
 }
 
 } // namespace
-
-QString saveFailureReason(const SaveFailure& failure) {
-    switch (failure.kind) {
-    case SaveFailure::Kind::NotAFile:
-        return QStringLiteral("ce n'est pas un fichier");
-    case SaveFailure::Kind::BrokenLink:
-        return QStringLiteral("le lien ne mène à aucun fichier");
-    case SaveFailure::Kind::TooLarge:
-        return QStringLiteral("fichier trop long");
-    case SaveFailure::Kind::System:
-        break;
-    }
-    switch (failure.error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return QStringLiteral("disque plein");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("accès refusé");
-    case EROFS:
-        return QStringLiteral("disque en lecture seule");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("dossier introuvable");
-    case EIO:
-        return QStringLiteral("erreur du disque");
-    default:
-        return QStringLiteral("erreur inattendue (code %1)").arg(failure.error);
-    }
-}
 
 BestTimesDialog::BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t seconds)
     : FixedDialog(owner, QStringLiteral("Meilleurs Temps"), 281, 162), justWon_(justWon),

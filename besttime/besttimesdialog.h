@@ -19,9 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Why a save failed, in the player's words ("disque plein").
-QString saveFailureReason(const SaveFailure& failure);
-
 class BestTimesDialog : public FixedDialog {
     Q_OBJECT
   public:

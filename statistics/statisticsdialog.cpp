@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "besttime/besttimesdialog.h"
+#include "filestore/failurewords.h"
 #include "game/clock.h"
 #include "paint/textfit.h"
 #include "statistics/statsfile.h"

@@ -9,8 +9,8 @@
 
 #include <QString>
 
-#include "besttime/bestfile.h"
 #include "dialogs/fixeddialog.h"
+#include "filestore/filestore.h"
 #include "statistics/statstable.h"
 
 class QFrame;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The file Statistics, loaded and changed with the best times' file code
-// (besttime/bestfile.h): written only into a regular file, atomically, read
+// The file Statistics, loaded and changed through the game's file store
+// (filestore/filestore.h): written only into a regular file, atomically, read
 // with a bound, and changed under the folder's lock from what it holds then,
 // so that two windows playing in the same folder both keep their games. No Qt
 // here.
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "besttime/bestfile.h"
+#include "filestore/filestore.h"
 #include "statistics/statstable.h"
 
 struct StatisticsRead {

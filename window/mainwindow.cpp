@@ -18,6 +18,7 @@
 #include "dialogs/gamehelpdialog.h"
 #include "dialogs/pixelpicture.h"
 #include "dialogs/rulesdialog.h"
+#include "filestore/failurewords.h"
 #include "game/layout.h"
 #include "game/rules.h"
 #include "game/solver.h"

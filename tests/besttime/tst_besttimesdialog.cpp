@@ -33,8 +33,8 @@
 #include "besttime/besttimesdialog.h"
 #include "game/clock.h"
 #include "tests/besttime/bestdescribe.h"
-#include "tests/besttime/filefixtures.h"
 #include "tests/dialogs/dialogface.h"
+#include "tests/filestore/filefixtures.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/rules.h"
 #include "statistics/playtally.h"
 #include "statistics/statsfile.h"
-#include "tests/besttime/filefixtures.h"
+#include "tests/filestore/filefixtures.h"
 #include "tests/game/fixture.h"
 
 Q_DECLARE_METATYPE(Statistics)
