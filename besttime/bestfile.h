@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "besttime/besttable.h"
 #include "filestore/filestore.h"
@@ -22,10 +23,23 @@ struct BestFileRead {
 // a device or a huge file loads at once as Unreadable.
 BestFileRead loadBestTableFile(const std::string& path, FileCalls& calls = systemFileCalls());
 
-// Writes the table to `path`, only into a regular file or where nothing is yet;
-// a link to a regular file is written through and stays a link. Gives nothing
-// when the file holds the table afterwards (also when it held it already and
-// nothing was written), else why not; the file then holds what it held before.
-// It is saved as saveFile saves any of the game's files.
+// The best-times file as the store keeps it: its bound, and a table padded
+// before its last time.
+FileFormat bestTimeFormat();
+
+// Puts the table in the file at `path` in place of what it holds (a reset),
+// as saveFile saves: never over a file that is not a table of best times.
 std::optional<SaveFailure> saveBestTableFile(const BestTable& table, const std::string& path,
                                              FileCalls& calls = systemFileCalls());
+
+// Ranks each won time, with its name, in the table the file at `path` holds
+// now (the load defaults when there is no file or an empty one), and saves the
+// table; `saved`, when given, gets the table written. A time the table's
+// faster ones push out is not written. Never over a file that is not a table
+// of best times.
+std::optional<SaveFailure> saveWonTimes(const std::vector<BestEntry>& wins, const std::string& path,
+                                        BestTable* saved = nullptr,
+                                        FileCalls& calls = systemFileCalls());
+
+// The table with each won time ranked in, named.
+BestTable withWonTimes(BestTable table, const std::vector<BestEntry>& wins);

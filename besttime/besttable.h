@@ -44,7 +44,7 @@ std::optional<std::string_view> takeLine(std::string_view& bytes);
 // the seconds in decimal (at most 65535), ended by CR LF or a lone LF. A UTF-8
 // byte-order mark before the first line, left by an editor, is skipped. Any
 // other content (a missing or extra line, a line of another shape, a time out
-// of range, bytes after the third line) gives nothing: such a file is not a
+// of range, bytes other than spaces after the third line) gives nothing: such a file is not a
 // table, and reading a table into it would lose what it holds. Leading spaces
 // of names are dropped.
 std::optional<BestTable> readBestTable(std::string_view bytes);

@@ -8,8 +8,10 @@ QString saveFailureReason(const SaveFailure& failure) {
         return QStringLiteral("ce n'est pas un fichier");
     case SaveFailure::Kind::BrokenLink:
         return QStringLiteral("le lien ne mène à aucun fichier");
-    case SaveFailure::Kind::TooLarge:
-        return QStringLiteral("fichier trop long");
+    case SaveFailure::Kind::NotOurs:
+        return QStringLiteral("ce n'est pas un fichier de Trézelle");
+    case SaveFailure::Kind::Busy:
+        return QStringLiteral("une autre fenêtre du jeu écrit dans le dossier");
     case SaveFailure::Kind::System:
         break;
     }

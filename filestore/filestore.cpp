@@ -1,5 +1,6 @@
 #include "filestore/filestore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -43,6 +44,9 @@ int FileCalls::unlink(const char* path) {
 }
 int FileCalls::close(int fd) {
     return ::close(fd);
+}
+std::chrono::milliseconds FileCalls::lockPatience() const {
+    return std::chrono::seconds(2);
 }
 
 FileCalls& systemFileCalls() {
@@ -95,12 +99,13 @@ bool readAll(FileCalls& calls, int fd, std::string& into, std::size_t limit) {
     }
 }
 
-// Writes all the bytes from the start of the file. False when a write fails.
-bool writeAll(FileCalls& calls, int fd, const std::string& bytes) {
+// Writes all the bytes at `at` (the start of the file unless given). False
+// when a write fails.
+bool writeAll(FileCalls& calls, int fd, const std::string& bytes, std::size_t at = 0) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put =
-            calls.pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const ssize_t put = calls.pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                         static_cast<off_t>(at + done));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {
@@ -155,17 +160,21 @@ void removeStrays(FileCalls& calls, int folderFd, const std::string& folder,
     ::closedir(dir);
 }
 
-// Takes the folder's lock for this save, waiting a little for another save to
-// end. False when it cannot be had (then no stray is removed).
-bool lockFolder(int folderFd) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+enum class Lock { Had, Busy, NotKept };
+
+// Takes the folder's lock for this save, waiting for another save to end.
+// Busy when another save keeps it past the patience; NotKept where the folder
+// keeps no locks at all (some network folders), so that no save there ever has
+// one to wait for.
+Lock lockFolder(int folderFd, std::chrono::milliseconds patience) {
+    const auto until = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0)
-            return true;
+            return Lock::Had;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
+            return Lock::NotKept;
         if (std::chrono::steady_clock::now() > until)
-            return false;
+            return Lock::Busy;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -270,17 +279,26 @@ Renamed replaceByRename(FileCalls& calls, const Place& place, const std::string&
     return Renamed::Done;
 }
 
-// Writes `bytes` over the file's old content `old`, which it is never shorter
-// than, and syncs; on any failure writes the old bytes back.
+// Writes the file in place, from `oldBytes` (its `size` bytes, which read as
+// `old`) to `bytes`, each step leaving a file the reader takes as the old
+// content or the new: first spaces after the end until the file is as long as
+// the longer of the two, then the new content padded to that length over it,
+// synced. On a failure the old content, padded the same, goes back. The file
+// is never cut: a cut that a kill stops short would leave a stray tail.
 std::optional<SaveFailure> writeInPlace(FileCalls& calls, int fd, const Place& place,
-                                        const std::string& old, const std::string& bytes) {
-    const bool written = writeAll(calls, fd, bytes);
+                                        std::size_t size, const std::string& oldPadded,
+                                        const std::string& newPadded) {
+    if (newPadded.size() > size) {
+        const std::string spaces(newPadded.size() - size, ' ');
+        if (!writeAll(calls, fd, spaces, size))
+            return systemFailure("make the file longer", place.file);
+    }
+    const bool written = writeAll(calls, fd, newPadded);
     if (written && calls.fdatasync(fd) == 0)
         return std::nullopt;
     SaveFailure failure = systemFailure(written ? "sync the file" : "write the file", place.file);
-    if (writeAll(calls, fd, old))
-        calls.ftruncate(fd, static_cast<off_t>(old.size()));
-    calls.fdatasync(fd);
+    if (writeAll(calls, fd, oldPadded))
+        calls.fdatasync(fd);
     return failure;
 }
 
@@ -311,9 +329,9 @@ FileBytesRead loadFileBytes(const std::string& path, std::size_t bound, FileCall
     return read;
 }
 
-std::optional<SaveFailure> saveFile(const std::string& path, std::size_t bound,
-                                    const FileWriter& write, FileCalls& calls) {
-    // Where the table goes: the file, or the regular file a link leads to.
+std::optional<SaveFailure> saveFile(const std::string& path, const FileFormat& format,
+                                    const FileChange& change, FileCalls& calls) {
+    // Where the content goes: the file, or the regular file a link leads to.
     std::string file = path;
     struct stat info {};
     bool exists = true;
@@ -346,8 +364,16 @@ std::optional<SaveFailure> saveFile(const std::string& path, std::size_t bound,
     if (!folder.valid())
         return systemFailure("open the folder", file);
     place.folderFd = folder.get();
-    if (lockFolder(folder.get()))
+    switch (lockFolder(folder.get(), calls.lockPatience())) {
+    case Lock::Had:
         removeStrays(calls, folder.get(), place.folder, place.base);
+        break;
+    case Lock::Busy:
+        // Writing now could lose what the other save is writing.
+        return SaveFailure{SaveFailure::Kind::Busy, EWOULDBLOCK, "lock the folder", file};
+    case Lock::NotKept:
+        break;
+    }
     // Another window may have made the file since the look above, before the
     // lock was had: what it wrote is read and kept.
     if (!exists && ::lstat(file.c_str(), &info) == 0) {
@@ -358,7 +384,7 @@ std::optional<SaveFailure> saveFile(const std::string& path, std::size_t bound,
 
     SaveFailure failure;
     if (!exists) {
-        if (replaceByRename(calls, place, write({}, 0), nullptr, failure) == Renamed::Done)
+        if (replaceByRename(calls, place, change({}), nullptr, failure) == Renamed::Done)
             return std::nullopt;
         return failure;
     }
@@ -374,15 +400,23 @@ std::optional<SaveFailure> saveFile(const std::string& path, std::size_t bound,
     if (!S_ISREG(info.st_mode))
         return SaveFailure{SaveFailure::Kind::NotAFile, 0, "look at the file", file};
     std::string oldBytes;
-    if (!readAll(calls, old.get(), oldBytes, bound + 1))
+    if (!readAll(calls, old.get(), oldBytes, format.bound + 1))
         return systemFailure("read the file", file);
-    const bool kept = oldBytes.size() <= bound;
-    const std::string_view current = kept ? std::string_view(oldBytes) : std::string_view();
-    const std::string bytes = write(current, 0);
-    if (kept && oldBytes == bytes)
+    // A file of nothing but spaces is empty: a write in place over an empty
+    // file that was stopped leaves one.
+    const bool empty = oldBytes.find_first_not_of(' ') == std::string::npos;
+    std::optional<std::string> oldPadded;
+    if (empty)
+        oldPadded = oldBytes;
+    else if (oldBytes.size() <= format.bound)
+        oldPadded = format.padded(oldBytes, oldBytes.size());
+    if (!oldPadded)
+        return SaveFailure{SaveFailure::Kind::NotOurs, 0, "read the file", file};
+    const std::string bytes = change(empty ? std::string_view() : std::string_view(oldBytes));
+    if (oldBytes == bytes)
         return std::nullopt; // already there
 
-    // Other names of the file must see the new table: only writing in place
+    // Other names of the file must see the new content: only writing in place
     // keeps them.
     if (info.st_nlink == 1) {
         const Renamed renamed = replaceByRename(calls, place, bytes, &info, failure);
@@ -391,7 +425,12 @@ std::optional<SaveFailure> saveFile(const std::string& path, std::size_t bound,
         if (renamed == Renamed::Failed)
             return failure;
     }
-    if (!kept)
-        return SaveFailure{SaveFailure::Kind::TooLarge, 0, "keep a copy of the file", file};
-    return writeInPlace(calls, old.get(), place, oldBytes, write(current, oldBytes.size()));
+    // Both padded to one length, at least the file's, so the write covers
+    // every old byte and the old content can always go back in the same room.
+    const std::size_t length = std::max({oldBytes.size(), bytes.size(), oldPadded->size()});
+    const std::optional<std::string> newPadded = format.padded(bytes, length);
+    oldPadded = empty ? std::string(length, ' ') : format.padded(oldBytes, length);
+    if (!newPadded || !oldPadded || newPadded->size() != length || oldPadded->size() != length)
+        return SaveFailure{SaveFailure::Kind::System, EINVAL, "pad the content", file};
+    return writeInPlace(calls, old.get(), place, oldBytes.size(), *oldPadded, *newPadded);
 }

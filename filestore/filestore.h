@@ -11,6 +11,7 @@
 // goes through FileCalls, so that tests can make any one of them fail. No Qt
 // here.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ class FileCalls {
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
     virtual int close(int fd);
+    // How long a save waits for another save to let go of the folder's lock.
+    virtual std::chrono::milliseconds lockPatience() const;
 };
 
 // The calls as the system makes them.
@@ -66,7 +69,9 @@ struct SaveFailure {
         System,     // a system call failed with `error`
         NotAFile,   // a folder, device, FIFO or socket stands there (or at a link's end)
         BrokenLink, // a link that leads nowhere
-        TooLarge,   // a file too long to keep a copy of, where it must be written in place
+        NotOurs,    // a file that does not read as the game's (someone's notes, through
+                    // a link or not, or a file too long to be one): it is left alone
+        Busy,       // another save held the folder's lock for longer than the wait
     };
     Kind kind = Kind::System;
     int error = 0;    // the errno of the call that failed
@@ -74,31 +79,43 @@ struct SaveFailure {
     std::string file; // the file that was to be written
 };
 
-// What a save writes, worked out under the folder's lock from what the file
-// holds then: `current` is its bytes (empty when there is no file, or when it
-// is longer than the save's bound), and the bytes given back must be at least
-// `atLeast` long (padding the format allows), as a file written in place is
-// never cut shorter.
-using FileWriter = std::function<std::string(std::string_view current, std::size_t atLeast)>;
+// What the store knows of one kind of file.
+struct FileFormat {
+    // The longest file read back; a longer one is not the game's.
+    std::size_t bound = 0;
+    // The same content as `bytes`, at least `atLeast` bytes long, padded as the
+    // format allows so that the reader takes it as the same (a file written in
+    // place is never cut shorter); nothing when `bytes` are not a file of the
+    // game. The reader must also take any file it reads followed by spaces:
+    // that is how a file written in place grows.
+    std::function<std::optional<std::string>(std::string_view bytes, std::size_t atLeast)> padded;
+};
 
-// Saves the file at `path` with the bytes `write` gives, only into a regular
-// file or where nothing is yet; a link to a regular file is written through
-// and stays a link. Gives nothing when the file holds them afterwards (also
-// when it held them already and nothing was written), else why not; the file
-// then holds what it held before.
+// The new content of a file, worked out under the folder's lock from what the
+// file holds then: `current` is empty when there is no file or an empty one,
+// else bytes the format reads as the game's.
+using FileChange = std::function<std::string(std::string_view current)>;
+
+// Saves the file at `path` with the bytes `change` gives, only into a regular
+// file that reads as the game's, an empty one, or where nothing is yet; a link
+// to such a file is written through and stays a link. Gives nothing when the
+// file holds them afterwards (also when it held them already and nothing was
+// written), else why not; the file then holds what it held before.
 //
 // Where the folder takes a new file, the bytes go into a temporary file
 // "<name>.XXXXXX" beside the file, given the old file's owner, group and mode,
 // synced, and renamed over the file. Otherwise (a folder that refuses, an owner
 // the running user cannot give, a file with hard links) the file is written in
-// place: the bytes, padded to at least the old length, are written over the old
-// bytes and synced; should a step fail, the old bytes are written back. As the
-// file is never cut shorter, a kill at any moment leaves the old content or the
-// new one. A file the running user may not write is left alone.
+// place, in steps that each leave a file the reader takes as the old content or
+// the new, whatever fails or wherever the program is killed: the file is first
+// made as long as both with spaces after its end, then the new content, padded
+// to that length, is written over it and synced; should a step fail, the old
+// content, padded the same, is written back. The file is never cut shorter.
+// A file the running user may not write is left alone.
 //
-// Temporary files left by a save that was killed are removed first: saves
-// lock the folder, so any such file found under the lock is a leftover. As the file is read and
-// written under the folder's lock, two windows that each add to what the file holds both keep their
-// change. `bound` is the longest file read back.
-std::optional<SaveFailure> saveFile(const std::string& path, std::size_t bound,
-                                    const FileWriter& write, FileCalls& calls = systemFileCalls());
+// A save never writes without the folder's lock: when another save keeps it
+// longer than calls.lockPatience(), this one gives Busy and the caller keeps its
+// change for a later save. Temporary files left by a save that was killed are
+// removed first: any such file found under the lock is a leftover.
+std::optional<SaveFailure> saveFile(const std::string& path, const FileFormat& format,
+                                    const FileChange& change, FileCalls& calls = systemFileCalls());

@@ -2,7 +2,11 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "besttime/besttable.h"
+#include "filestore/filestore.h"
 #include "game/game.h"
 #include "statistics/playtally.h"
 
@@ -85,8 +89,15 @@ class MainWindow : public QMainWindow {
     void report(const Outcome& outcome);
     void openBestTimes(bool rankWin, std::uint16_t seconds);
     // Counts in the file Statistics what an operation, or leaving the deal,
-    // changed; a failure is logged, as play goes on.
-    void countStatistics(const std::vector<StatisticsChange>& changes);
+    // changed, after the changes an earlier save could not write; a failure is
+    // logged, the changes are kept for the next save, and the player is told
+    // at the end of the deal (tellStatisticsFailure).
+    void countStatistics(const std::vector<StatisticsChange>& changes,
+                         FileCalls& calls = systemFileCalls());
+    // Once a session, after a deal whose statistics could not be saved.
+    void tellStatisticsFailure();
+    // At the end: what is still unsaved gets a last, patient try.
+    void saveWhatIsLeft();
     // A message that a save failed.
     void warnNotSaved(const QString& caption, const QString& message);
     // Every dialog is a fresh instance owned by the window, shown modally and
@@ -98,6 +109,14 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<Game> game_;
     TableFocus* focus_ = nullptr;
     PlayTally tally_;
+    // Statistics changes and won times that did not reach their file yet,
+    // written first by the next save of that file and at the end.
+    std::vector<StatisticsChange> unsavedStatistics_;
+    std::optional<SaveFailure> statisticsFailure_; // why, while some are unsaved
+    bool statisticsFailureDue_ = false;            // to be told at the deal's end
+    bool statisticsFailureTold_ = false;
+    std::vector<BestEntry> unsavedWins_;
+    bool bestTimesNotOursTold_ = false;
     bool placed_ = false;
     bool sizedByFrame_ = false;
     bool inPress_ = false;

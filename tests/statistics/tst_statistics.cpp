@@ -137,8 +137,8 @@ class TestStatistics : public QObject {
     void writtenBytes();
     void filesRead_data();
     void filesRead();
-    void recordOverAnUnreadableFile_data();
-    void recordOverAnUnreadableFile();
+    void recordOverAFileNotTheGames_data();
+    void recordOverAFileNotTheGames();
     void recordRefusesWhatIsNotAFile();
     void failureAtEachStepLeavesOldOrNew_data();
     void failureAtEachStepLeavesOldOrNew();
@@ -280,24 +280,52 @@ void TestStatistics::filesRead() {
     QCOMPARE(text(loaded.statistics), text(read ? WrittenFigures : Statistics{}));
 }
 
-void TestStatistics::recordOverAnUnreadableFile_data() {
+void TestStatistics::recordOverAFileNotTheGames_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("no file") << QByteArray();
-    QTest::newRow("garbage") << QByteArray("\x01\x02garbage\xff\r\n");
-    QTest::newRow("longer than the reader takes") << QByteArray(5000, 'x');
-    QTest::newRow("figures that disagree") << QByteArray(Written).replace("played 12", "played 4");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("no file") << QByteArray() << false << true;
+    QTest::newRow("an empty file") << QByteArray("") << false << true;
+    QTest::newRow("spaces only (an empty file written in place, stopped)")
+        << QByteArray(40, ' ') << false << true;
+    QTest::newRow("a link to a file of statistics") << Written << true << true;
+    QTest::newRow("garbage") << QByteArray("\x01\x02garbage\xff\r\n") << false << false;
+    QTest::newRow("a link to a notes file") << QByteArray("lait\npain\n") << true << false;
+    QTest::newRow("longer than the reader takes") << QByteArray(5000, 'x') << false << false;
+    QTest::newRow("figures that disagree")
+        << QByteArray(Written).replace("played 12", "played 4") << false << false;
 }
 
-// A file that is not a table of statistics counts as the defaults: what is
-// recorded over it replaces it.
-void TestStatistics::recordOverAnUnreadableFile() {
+// A file of statistics or an empty one takes the changes (through a link, the
+// link's end does); any other file is left alone and the save says it is not
+// the game's.
+void TestStatistics::recordOverAFileNotTheGames() {
     QFETCH(QByteArray, bytes);
-    if (!bytes.isEmpty())
-        writeFile(bytes);
-    QVERIFY(!recordInStatisticsFile({StatisticsChange::Kind::Played}, StatisticsFileName));
-    QVERIFY(!recordInStatisticsFile({StatisticsChange::Kind::Won, 90}, StatisticsFileName));
-    QCOMPARE(readFile(), asBytes(writeStatistics(figures(1, 1, 1, 1, 90))));
-    QCOMPARE(entries(), QStringList{FileName});
+    QFETCH(bool, throughLink);
+    QFETCH(bool, replaced);
+    const QString target = throughLink ? QStringLiteral("kept/Statistics") : FileName;
+    if (throughLink) {
+        QVERIFY(QDir().mkdir(QStringLiteral("kept")));
+        QVERIFY(QFile::link(target, FileName));
+    }
+    if (!bytes.isNull())
+        writeFile(bytes, target);
+    const std::vector<StatisticsChange> win = {{StatisticsChange::Kind::Played},
+                                               {StatisticsChange::Kind::Won, 90}};
+    const std::optional<SaveFailure> failure = recordInStatisticsFile(win, StatisticsFileName);
+    QCOMPARE(describe(FileName), throughLink
+                                     ? QStringLiteral("link to ") + QDir::current().filePath(target)
+                                     : describe(target));
+    if (replaced) {
+        QVERIFY(!failure);
+        const Statistics start = bytes == Written ? WrittenFigures : Statistics{};
+        QCOMPARE(readFile(target),
+                 asBytes(writeStatistics(applyChange(applyChange(start, win[0]), win[1]))));
+    } else {
+        QVERIFY(failure && failure->kind == SaveFailure::Kind::NotOurs);
+        QCOMPARE(readFile(target), bytes);
+    }
+    QCOMPARE(entries(), throughLink ? QStringList({"kept", FileName}) : QStringList{FileName});
 }
 
 // A folder, a FIFO or a link to nothing where the file goes is left as it is,

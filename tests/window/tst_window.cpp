@@ -416,9 +416,8 @@ void TestWindow::leavingAPlayedDealLosesIt() {
     QFETCH(bool, played);
     MainWindow& form = *form_;
     const Statistics before{5, 3, 2, 3, 300};
-    QVERIFY(!saveFile(
-        StatisticsFileName, MaxStatisticsFileBytes,
-        [&](std::string_view, std::size_t atLeast) { return writeStatistics(before, atLeast); }));
+    QVERIFY(!saveFile(StatisticsFileName, statisticsFormat(),
+                      [&](std::string_view) { return writeStatistics(before); }));
     const QByteArray bytes = [] {
         QFile file(QStringLiteral("Statistics"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
