@@ -133,6 +133,8 @@ class TestBestTimesDialog : public QObject {
     void winOverAFileNotTheGames();
     void failureAtEachStepLeavesATable_data();
     void failureAtEachStepLeavesATable();
+    void twoFaultsLeaveATable_data();
+    void twoFaultsLeaveATable();
     void straysOfAKilledSaveRemoved();
     void rootKeepsTheOwner_data();
     void rootKeepsTheOwner();
@@ -750,6 +752,37 @@ void TestBestTimesDialog::failureAtEachStepLeavesATable() {
                      qPrintable(made));
             if (failure && failure->kind == SaveFailure::Kind::System)
                 QVERIFY2(failure->error == error, qPrintable(made));
+        });
+}
+
+void TestBestTimesDialog::twoFaultsLeaveATable_data() {
+    addPairRoutes();
+}
+
+// Every pair of system calls of a save: the first fails, then the second
+// fails too or the program is killed there. BestTime always reads as the old
+// table or the new one.
+void TestBestTimesDialog::twoFaultsLeaveATable() {
+    QFETCH(QString, route);
+    QFETCH(int, error);
+    QFETCH(bool, kill);
+    QByteArray old = AnneBobCarl;
+    if (route == "new")
+        old = QByteArray();
+    else if (route.endsWith("longer"))
+        old = Field("Anne") + "1075\r\n" + Field("Bob") + "1080\r\n" + Field("Carl") + "1090\r\n";
+    else if (route.endsWith("shorter"))
+        old.replace("\r\n", "\n"); // as an editor may leave it
+    const std::optional<BestTable> before =
+        old.isNull() ? std::optional(loadDefaults()) : readBestTable(View(old));
+    const std::vector<BestEntry> wins = {{"Max", 10}};
+    const BestTable after = withWonTimes(*before, wins);
+    failEachPairInTurn(
+        FileName, old, route, error, kill,
+        [&wins](FileCalls& calls) { return saveWonTimes(wins, BestTimeFileName, nullptr, calls); },
+        [&](const QByteArray& bytes) {
+            const std::optional<BestTable> read = readBestTable(View(bytes));
+            return !read ? -1 : *read == after ? 1 : *read == *before ? 0 : -1;
         });
 }
 

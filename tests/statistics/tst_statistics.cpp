@@ -142,6 +142,8 @@ class TestStatistics : public QObject {
     void recordRefusesWhatIsNotAFile();
     void failureAtEachStepLeavesOldOrNew_data();
     void failureAtEachStepLeavesOldOrNew();
+    void twoFaultsLeaveOldOrNew_data();
+    void twoFaultsLeaveOldOrNew();
     void windowsAtOnceKeepEveryGame();
 };
 
@@ -353,6 +355,7 @@ void TestStatistics::recordRefusesWhatIsNotAFile() {
 
 void TestStatistics::failureAtEachStepLeavesOldOrNew_data() {
     addSaveRoutes();
+    QTest::newRow("in place: a hard link, over a longer file") << "hard-link, longer" << EIO;
 }
 
 // Each system call of recording a win fails in turn until none does. After
@@ -362,7 +365,9 @@ void TestStatistics::failureAtEachStepLeavesOldOrNew_data() {
 void TestStatistics::failureAtEachStepLeavesOldOrNew() {
     QFETCH(QString, route);
     QFETCH(int, error);
-    const QByteArray old = route == "new" ? QByteArray() : Written;
+    QByteArray old = route == "new" ? QByteArray() : Written;
+    if (route.endsWith("longer"))
+        old.replace("\n", "\r\n");
     const Statistics after = applyChange(route == "new" ? Statistics{} : WrittenFigures,
                                          {StatisticsChange::Kind::Won, 60});
     failEachCallInTurn(
@@ -375,11 +380,43 @@ void TestStatistics::failureAtEachStepLeavesOldOrNew() {
             const QByteArray& now) {
             const QString made = calls.made.join(u' ');
             if (failure) {
-                QVERIFY2(now == old, qPrintable(made));
+                // Written back in place, the old figures may be padded.
+                QVERIFY2(now == old || (route.endsWith("longer") &&
+                                        readStatistics(View(now)) == readStatistics(View(old))),
+                         qPrintable(made));
             } else {
                 const std::optional<Statistics> read = readStatistics(View(now));
                 QVERIFY2(read && *read == after, qPrintable(made + ": " + now));
             }
+        });
+}
+
+void TestStatistics::twoFaultsLeaveOldOrNew_data() {
+    addPairRoutes();
+}
+
+// Every pair of system calls of recording a win: the first fails, then the
+// second fails too or the program is killed there. The file always reads as
+// the old figures or the new ones; over a longer file (CR LF line ends, as an
+// editor leaves them) the new, shorter figures are padded to its length, and
+// over a shorter one (a win of 9000 seconds adds a digit) the file grows.
+void TestStatistics::twoFaultsLeaveOldOrNew() {
+    QFETCH(QString, route);
+    QFETCH(int, error);
+    QFETCH(bool, kill);
+    QByteArray old = route == "new" ? QByteArray() : Written;
+    if (route.endsWith("longer"))
+        old.replace("\n", "\r\n");
+    const Statistics before = route == "new" ? Statistics{} : WrittenFigures;
+    const StatisticsChange win{StatisticsChange::Kind::Won,
+                               std::uint16_t(route.endsWith("shorter") ? 9000 : 60)};
+    const Statistics after = applyChange(before, win);
+    failEachPairInTurn(
+        FileName, old, route, error, kill,
+        [&win](FileCalls& calls) { return recordInStatisticsFile(win, StatisticsFileName, calls); },
+        [&](const QByteArray& bytes) {
+            const std::optional<Statistics> read = readStatistics(View(bytes));
+            return !read ? -1 : *read == after ? 1 : *read == before ? 0 : -1;
         });
 }
 
