@@ -45,9 +45,6 @@ int FileCalls::unlink(const char* path) {
 int FileCalls::close(int fd) {
     return ::close(fd);
 }
-std::chrono::milliseconds FileCalls::lockPatience() const {
-    return std::chrono::seconds(2);
-}
 
 FileCalls& systemFileCalls() {
     static FileCalls calls;

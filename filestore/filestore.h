@@ -36,7 +36,11 @@ class FileCalls {
     virtual int unlink(const char* path);
     virtual int close(int fd);
     // How long a save waits for another save to let go of the folder's lock.
-    virtual std::chrono::milliseconds lockPatience() const;
+    std::chrono::milliseconds lockPatience() const { return lockPatience_; }
+    void setLockPatience(std::chrono::milliseconds patience) { lockPatience_ = patience; }
+
+  private:
+    std::chrono::milliseconds lockPatience_ = std::chrono::seconds(2);
 };
 
 // The calls as the system makes them.

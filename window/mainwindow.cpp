@@ -327,11 +327,12 @@ void MainWindow::showStatistics() {
         warnNotSaved(QStringLiteral("Statistiques"), *failure);
 }
 
-void MainWindow::countStatistics(const std::vector<StatisticsChange>& changes, FileCalls& calls) {
+void MainWindow::countStatistics(const std::vector<StatisticsChange>& changes) {
     unsavedStatistics_.insert(unsavedStatistics_.end(), changes.begin(), changes.end());
     if (unsavedStatistics_.empty())
         return;
-    statisticsFailure_ = recordInStatisticsFile(unsavedStatistics_, StatisticsFileName, calls);
+    statisticsFailure_ =
+        recordInStatisticsFile(unsavedStatistics_, StatisticsFileName, *fileCalls_);
     if (!statisticsFailure_) {
         unsavedStatistics_.clear();
         return;
@@ -358,27 +359,26 @@ void MainWindow::tellStatisticsFailure() {
     warnNotSaved(QStringLiteral("Statistiques"), message);
 }
 
-namespace {
-// At the end, a save waits longer for another window's save (a slow disk).
-class PatientCalls : public FileCalls {
-  public:
-    std::chrono::milliseconds lockPatience() const override { return std::chrono::seconds(15); }
-};
-} // namespace
-
 void MainWindow::saveWhatIsLeft() {
-    PatientCalls patient;
+    if (unsavedStatistics_.empty() && unsavedWins_.empty())
+        return;
+    // At the end a save waits longer for another window's save (a slow disk):
+    // there is no later save to leave the change to.
+    FileCalls& calls = *fileCalls_;
+    const std::chrono::milliseconds patience = calls.lockPatience();
+    calls.setLockPatience(std::max(patience, std::chrono::milliseconds(15000)));
     if (!unsavedStatistics_.empty())
-        countStatistics({}, patient);
+        countStatistics({});
     if (!unsavedWins_.empty()) {
         const std::optional<SaveFailure> failure =
-            saveWonTimes(unsavedWins_, BestTimeFileName, nullptr, patient);
+            saveWonTimes(unsavedWins_, BestTimeFileName, nullptr, calls);
         if (failure)
             qWarning("best times: %zu won times not saved to %s: %s", unsavedWins_.size(),
                      BestTimeFileName, qPrintable(saveFailureReason(*failure)));
         else
             unsavedWins_.clear();
     }
+    calls.setLockPatience(patience);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -45,6 +45,8 @@ class MainWindow : public QMainWindow {
     QAction* aboutAction = nullptr;
 
     TableFocus* focus() const { return focus_; }
+    // The system calls the statistics are saved with; tests make them fail.
+    void setFileCalls(FileCalls& calls) { fileCalls_ = &calls; }
 
     // The commands and events, each handed to the game.
     void deal();
@@ -92,8 +94,7 @@ class MainWindow : public QMainWindow {
     // changed, after the changes an earlier save could not write; a failure is
     // logged, the changes are kept for the next save, and the player is told
     // at the end of the deal (tellStatisticsFailure).
-    void countStatistics(const std::vector<StatisticsChange>& changes,
-                         FileCalls& calls = systemFileCalls());
+    void countStatistics(const std::vector<StatisticsChange>& changes);
     // Once a session, after a deal whose statistics could not be saved.
     void tellStatisticsFailure();
     // At the end: what is still unsaved gets a last, patient try.
@@ -111,6 +112,7 @@ class MainWindow : public QMainWindow {
     PlayTally tally_;
     // Statistics changes and won times that did not reach their file yet,
     // written first by the next save of that file and at the end.
+    FileCalls* fileCalls_ = &systemFileCalls();
     std::vector<StatisticsChange> unsavedStatistics_;
     std::optional<SaveFailure> statisticsFailure_; // why, while some are unsaved
     bool statisticsFailureDue_ = false;            // to be told at the deal's end
