@@ -328,9 +328,14 @@ void MainWindow::showStatistics() {
 }
 
 void MainWindow::countStatistics(const std::vector<StatisticsChange>& changes) {
-    unsavedStatistics_.insert(unsavedStatistics_.end(), changes.begin(), changes.end());
-    if (unsavedStatistics_.empty())
+    // Most operations change nothing here; only a change is worth a save.
+    if (changes.empty())
         return;
+    unsavedStatistics_.insert(unsavedStatistics_.end(), changes.begin(), changes.end());
+    writeUnsavedStatistics();
+}
+
+void MainWindow::writeUnsavedStatistics() {
     statisticsFailure_ =
         recordInStatisticsFile(unsavedStatistics_, StatisticsFileName, *fileCalls_);
     if (!statisticsFailure_) {
@@ -368,7 +373,7 @@ void MainWindow::saveWhatIsLeft() {
     const std::chrono::milliseconds patience = calls.lockPatience();
     calls.setLockPatience(std::max(patience, std::chrono::milliseconds(15000)));
     if (!unsavedStatistics_.empty())
-        countStatistics({});
+        writeUnsavedStatistics();
     if (!unsavedWins_.empty()) {
         const std::optional<SaveFailure> failure =
             saveWonTimes(unsavedWins_, BestTimeFileName, nullptr, calls);

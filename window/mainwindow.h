@@ -95,6 +95,8 @@ class MainWindow : public QMainWindow {
     // logged, the changes are kept for the next save, and the player is told
     // at the end of the deal (tellStatisticsFailure).
     void countStatistics(const std::vector<StatisticsChange>& changes);
+    // Tries to write every change not in the file yet.
+    void writeUnsavedStatistics();
     // Once a session, after a deal whose statistics could not be saved.
     void tellStatisticsFailure();
     // At the end: what is still unsaved gets a last, patient try.
