@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "besttime/bestfile.h"
 #include "besttime/besttimesdialog.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/gamehelpdialog.h"
@@ -152,6 +153,7 @@ class TestWindow : public QObject {
     void statisticsFailureToldOnceAtTheDealsEnd_data();
     void statisticsFailureToldOnceAtTheDealsEnd();
     void aSlowSaveElsewhereLosesNoDeal();
+    void aWinOverAFileNotTheGamesIsKept();
     void quitOnAWonTableShowsNoDialog();
     void tableChangesReachTheScreen_data();
     void tableChangesReachTheScreen();
@@ -507,6 +509,45 @@ void TestWindow::leavingAPlayedDealLosesIt() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), bytes);
     }
+}
+
+// A win over a BestTime that is not the game's leaves the file alone and is
+// told once; the wins are kept and, once the file is moved away, written as
+// the window closes.
+void TestWindow::aWinOverAFileNotTheGamesIsKept() {
+    MainWindow& form = *form_;
+    const QByteArray notes = "Appeler Anne\n";
+    putFileBytes(QStringLiteral("BestTime"), notes);
+    const auto win = [&](std::uint16_t seconds, const QString& name) -> QStringList {
+        if (!form.game().setUpFromText("row: 6H 7C\nstock: none").empty())
+            return {QStringLiteral("the table was not set up")};
+        form.game().repaintTable();
+        form.game().setSeconds(seconds);
+        press(form, 100, 380);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^best times: not saved to .*"));
+        return toldDuring([&] { press(form, 170, 380); },
+                          [&](QWidget* modal) {
+                              if (auto* dialog = qobject_cast<BestTimesDialog*>(modal))
+                                  QTest::keyClicks(dialog->focusWidget(), name);
+                          });
+    };
+    const QStringList first = win(42, QStringLiteral("Anne"));
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(first[0], QStringLiteral("BestTimesDialog"));
+    QVERIFY(first[1].startsWith(QStringLiteral("BestTime n'est pas un fichier de Trézelle")));
+    QTest::keyClick(&form, Qt::Key_F2);
+    QCOMPARE(win(50, QStringLiteral("Bob")), QStringList{"BestTimesDialog"}); // told once
+    QCOMPARE(fileBytes(QStringLiteral("BestTime")), notes);
+
+    QVERIFY(QFile::rename(QStringLiteral("BestTime"), QStringLiteral("notes.txt")));
+    form.close();
+    const BestFileRead read = loadBestTableFile(BestTimeFileName);
+    QCOMPARE(read.state, FileState::Whole);
+    QCOMPARE(QString::fromStdString(read.table[0].name), QStringLiteral("Anne"));
+    QCOMPARE(int(read.table[0].seconds), 42);
+    QCOMPARE(QString::fromStdString(read.table[1].name), QStringLiteral("Bob"));
+    QCOMPARE(int(read.table[1].seconds), 50);
+    QCOMPARE(fileBytes(QStringLiteral("notes.txt")), notes);
 }
 
 void TestWindow::quitOnAWonTableShowsNoDialog() {
