@@ -139,8 +139,10 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
         countStatistics(tally_.follow(outcome, game_->seconds()));
     });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { countStatistics(tally_.leave(isWon(game_->table()))); });
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            countStatistics(tally_.leave(isWon(game_->table())));
+            saveWhatIsLeft();
+        });
 
     painter_->setWindowSizeSource([this] { return frameGeometry().size(); });
     setUp();

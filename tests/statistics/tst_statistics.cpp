@@ -244,11 +244,14 @@ void TestStatistics::filesRead_data() {
     QTest::newRow("a byte-order mark") << "\xEF\xBB\xBF" + Written << true;
     QTest::newRow("spaces after a number")
         << QByteArray(Written).replace("won 5", "won 5   ") << true;
+    QTest::newRow("spaces after the last line (a file written in place grows so)")
+        << Written + "    " << true;
     QTest::newRow("empty") << QByteArray() << false;
     QTest::newRow("no heading") << Written.mid(Written.indexOf('\n') + 1) << false;
     QTest::newRow("the last line end missing") << Written.chopped(1) << false;
     QTest::newRow("a line more") << Written + "lost 3\n" << false;
     QTest::newRow("a blank line more") << Written + "\n" << false;
+    QTest::newRow("a line of spaces more") << Written + "   \n" << false;
     QTest::newRow("lines swapped")
         << QByteArray(Written).replace("played 12\nwon 5", "won 5\nplayed 12") << false;
     QTest::newRow("a negative figure") << QByteArray(Written).replace("won 5", "won -5") << false;
