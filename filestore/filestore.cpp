@@ -24,9 +24,6 @@ ssize_t FileCalls::pwrite(int fd, const void* from, size_t size, off_t at) {
 int FileCalls::fstat(int fd, struct stat* info) {
     return ::fstat(fd, info);
 }
-int FileCalls::ftruncate(int fd, off_t size) {
-    return ::ftruncate(fd, size);
-}
 int FileCalls::fdatasync(int fd) {
     return ::fdatasync(fd);
 }

@@ -28,7 +28,6 @@ class FileCalls {
     virtual ssize_t pread(int fd, void* into, size_t size, off_t at);
     virtual ssize_t pwrite(int fd, const void* from, size_t size, off_t at);
     virtual int fstat(int fd, struct stat* info);
-    virtual int ftruncate(int fd, off_t size);
     virtual int fdatasync(int fd);
     virtual int fchown(int fd, uid_t owner, gid_t group);
     virtual int fchmod(int fd, mode_t mode);

@@ -112,9 +112,6 @@ class FailingCalls : public FileCalls {
     int fstat(int fd, struct stat* info) override {
         return fails("fstat") ? -1 : FileCalls::fstat(fd, info);
     }
-    int ftruncate(int fd, off_t size) override {
-        return fails("ftruncate") ? -1 : FileCalls::ftruncate(fd, size);
-    }
     int fdatasync(int fd) override {
         struct stat info {};
         const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
