@@ -13,13 +13,7 @@ xvfb_pid=
 app_pid=
 failures=0
 
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_test EXIT
 
 # -noreset: a server that resets when its last client goes refuses the next
 # program for a moment, and each value here starts a new one.

@@ -8,29 +8,7 @@ set -euo pipefail
 
 program=$(realpath "$1")
 source "$(dirname "$0")/xserver.sh"
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL!  : $*"
-    [ -f "$work/app.log" ] && cat "$work/app.log"
-    exit 1
-}
-
-start_xvfb 800x600x24
-unset QT_QPA_PLATFORM
-
-mkdir "$work/home"
-cd "$work/home"
+begin_test 800x600x24
 table='           Anne 75\r\n            Bob 80\r\n           Carl 90\r\n'
 printf "$table" >BestTime
 # The exit status lands in a file, as a finished child stays a zombie to kill -0.

@@ -60,3 +60,31 @@ outer_is() {
     echo "$geometry" >"$work/last"
     awk -v c="$condition" '{x = $1; y = $2; w = $3; h = $4} END {exit !('"$condition"')}' <<<"$geometry"
 }
+
+# end_test: the exit trap of a test that started the program (app_pid) and a
+# server (xvfb_pid) in its folder `work`: stops both and removes the folder.
+end_test() {
+    [ -n "${app_pid:-}" ] && kill -KILL "$app_pid" 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+# fail MESSAGE: ends the test with the program's log.
+fail() {
+    echo "FAIL!  : $*"
+    [ -f "$work/app.log" ] && cat "$work/app.log"
+    exit 1
+}
+# begin_test SCREEN: a temporary folder (work), a private server of that
+# screen with the program's platform left to choose X, both ended by end_test,
+# and work/home as the current folder, where the program keeps its files.
+begin_test() {
+    work=$(mktemp -d)
+    xvfb_pid=
+    app_pid=
+    trap end_test EXIT
+    start_xvfb "$1"
+    unset QT_QPA_PLATFORM
+    mkdir "$work/home"
+    cd "$work/home"
+}
