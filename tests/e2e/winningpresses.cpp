@@ -1,4 +1,4 @@
-// Finds a seeded deal that the hint's player wins and prints its seed and the
+// Finds a deal that the hint's player wins and prints its number and the
 // presses that win it, in table pixels ("seed x,y x,y ..."), for the
 // end-to-end test that kills the program at the win. The presses are worked
 // out on the same game and the same press points as the program's, so the
@@ -29,11 +29,11 @@ std::optional<QPoint> pressPoint(const TableState& table, const TableItem::Kind 
 } // namespace
 
 int main() {
-    for (std::uint32_t seed = 1; seed <= 500; ++seed) {
+    for (DealNumber seed = 1; seed <= 500; ++seed) {
         NullTableView view;
         NullWindowServices services;
-        Game game(view, services, std::make_unique<ClockSeededRandom>(seed));
-        game.deal();
+        Game game(view, services);
+        game.deal(seed);
         std::string presses;
         const auto press = [&](std::optional<QPoint> at) {
             if (!at)
@@ -62,6 +62,6 @@ int main() {
             return 0;
         }
     }
-    std::fprintf(stderr, "no deal of the first 500 seeds was won\n");
+    std::fprintf(stderr, "none of the deals 1 to 500 was won\n");
     return 1;
 }
