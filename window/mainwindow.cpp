@@ -1,6 +1,7 @@
 #include "window/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/fixeddialog.h"
 #include "dialogs/gamehelpdialog.h"
+#include "dialogs/keysdialog.h"
 #include "dialogs/pixelpicture.h"
 #include "dialogs/rulesdialog.h"
 #include "game/layout.h"
@@ -111,12 +113,10 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     createMenu();
 
     // Keyboard play: a focus among the table's items (arrows, Space, Enter,
-    // Escape), and Ctrl+Z for the undo command, which the menu does not show.
+    // Escape, T, E).
     focus_ = new TableFocus(tableWidget, *game_);
     focus_->showChanges = [this] { showChanges(); };
     tableWidget->raiseOverlay(); // the focus frame above the signature
-    auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
-    connect(undoKey, &QShortcut::activated, this, &MainWindow::undo);
     // F10 opens the first menu, as Alt does.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] {
@@ -165,6 +165,7 @@ void MainWindow::createMenu() {
     dealAction = fichier->addAction(QStringLiteral("&Donne"), this, &MainWindow::deal);
     dealAction->setShortcut(QKeySequence(Qt::Key_F2));
     undoAction = fichier->addAction(QStringLiteral("&Annuler"), this, &MainWindow::undo);
+    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     hintAction = fichier->addAction(QStringLiteral("&Indice"), this, &MainWindow::hint);
     hintAction->setShortcut(QKeySequence(Qt::Key_H));
     fichier->addSeparator();
@@ -178,8 +179,24 @@ void MainWindow::createMenu() {
     QMenu* aide = menuBar()->addMenu(QStringLiteral("&Aide"));
     rulesAction = aide->addAction(QStringLiteral("&Règles..."), this, &MainWindow::showRules);
     gameHelpAction = aide->addAction(QStringLiteral("Le &Jeu..."), this, &MainWindow::showGameHelp);
+    keysAction = aide->addAction(QStringLiteral("&Clavier..."), this, &MainWindow::showKeys);
     aide->addSeparator();
     aboutAction = aide->addAction(QStringLiteral("A &Propos..."), this, &MainWindow::showAbout);
+
+    // A menu closing leaves the menu bar holding the keys (after F10, or
+    // Escape, which Qt sends back to the bar): they go back to the table
+    // once the event loop turns, when a menu the player moved to is open or
+    // a chosen command's dialog is up, whose closing then gives the keys to
+    // the table.
+    for (QMenu* menu : {fichier, aide})
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { QTimer::singleShot(0, this, &MainWindow::keysBackToTable); });
+}
+
+void MainWindow::keysBackToTable() {
+    if (QApplication::activePopupWidget())
+        return;
+    tableWidget->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::setUp() {
@@ -234,8 +251,11 @@ bool MainWindow::event(QEvent* event) {
 }
 
 template <class Dialog, class... Args> void MainWindow::showDialog(Args... args) {
-    Dialog dialog(this, args...);
-    dialog.exec();
+    {
+        Dialog dialog(this, args...);
+        dialog.exec();
+    }
+    keysBackToTable();
 }
 
 void MainWindow::deal() {
@@ -286,6 +306,7 @@ void MainWindow::openBestTimes(bool rankWin, std::uint16_t seconds) {
     // believe it kept.
     if (failure)
         warnNotSaved(QStringLiteral("Meilleurs Temps"), *failure);
+    keysBackToTable();
 }
 
 void MainWindow::showStatistics() {
@@ -300,6 +321,7 @@ void MainWindow::showStatistics() {
     }
     if (failure)
         warnNotSaved(QStringLiteral("Statistiques"), *failure);
+    keysBackToTable();
 }
 
 void MainWindow::countStatistics(const std::vector<StatisticsChange>& changes) {
@@ -335,6 +357,9 @@ void MainWindow::showRules() {
 }
 void MainWindow::showGameHelp() {
     showDialog<GameHelpDialog>();
+}
+void MainWindow::showKeys() {
+    showDialog<KeysDialog>();
 }
 void MainWindow::showAbout() {
     showDialog<AboutDialog>();

@@ -199,9 +199,10 @@ QAccessibleInterface* TableAccessible::focusChild() const {
     TableFocus* f = focus();
     if (!f || !f->frameShown())
         return nullptr;
-    f->follow(); // the focused card may have left the table since
-    const int index = f->focusIndex();
-    return index < 0 ? nullptr : child(index);
+    // The focused card may have left the table since; the answer is where
+    // the focus will go, and asking moves nothing.
+    const std::optional<TableItem> item = f->followedItem();
+    return item ? itemInterface(*item) : nullptr;
 }
 
 QAccessibleInterface* TableAccessible::childAt(int x, int y) const {

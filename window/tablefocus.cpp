@@ -74,19 +74,13 @@ int TableFocus::focusIndex() const {
     return -1;
 }
 
-bool TableFocus::follow() {
+std::optional<TableItem> TableFocus::followedItem() const {
     if (!hasFocus_)
-        return false;
+        return std::nullopt;
     const std::vector<TableItem> list = items();
     for (const TableItem& item : list)
-        if (item.sameThing(focused_)) {
-            // Its strip may have grown to the whole card, or its selection changed.
-            const bool moved = item.area != focused_.area;
-            focused_ = item;
-            if (moved)
-                updateFrame();
-            return moved;
-        }
+        if (item.sameThing(focused_))
+            return item;
     // The focused card has left the table: the nearest card that can still be
     // played takes the focus, or the nearest item when no card is left.
     const QPoint from = focused_.area.center();
@@ -102,23 +96,43 @@ bool TableFocus::follow() {
         if (best)
             break;
     }
-    focused_ = *best; // the toolbar and the stock are always there
-    updateFrame();
-    notifyFocus();
-    return true;
+    return *best; // the toolbar and the stock are always there
+}
+
+bool TableFocus::follow() {
+    const std::optional<TableItem> now = followedItem();
+    if (!now)
+        return false;
+    const bool left = !now->sameThing(focused_);
+    // Its strip may have grown to the whole card, or its selection changed.
+    const bool moved = left || now->area != focused_.area;
+    focused_ = *now;
+    if (moved)
+        updateFrame();
+    if (left)
+        notifyFocus();
+    return moved;
 }
 
 void TableFocus::tableChanged(const Outcome& outcome) {
     if (auto* table = dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(table_)))
         table->sync(notify);
     clearHint();
+    const TableItem before = focused_;
     follow();
     QString said = outcomeSpoken(outcome, pressed_);
     if (outcome.won)
         said += QStringLiteral(". Partie gagnée en ") + durationSpoken(game_.seconds());
     pressed_ = TableItem::Kind::Card;
-    if (!said.isEmpty())
-        announce(said);
+    if (said.isEmpty())
+        return;
+    // A screen reader cuts what it is saying for each new thing to say, so
+    // the focus's new item, said first as the focus lands, is said again
+    // after the result, in the same words: the result comes first and is
+    // cut by nothing of ours.
+    if (shown_ && hasFocus_ && !before.sameThing(focused_))
+        said += QStringLiteral(". ") + itemSpokenName(focused_, game_.stockCount());
+    announce(said);
 }
 
 QRegion TableFocus::takeChangedRegion() {
@@ -196,6 +210,9 @@ bool TableFocus::handleKey(const QKeyEvent& key) {
         return true;
     case Qt::Key_T:
         announce(timeSpoken(game_.seconds()));
+        return true;
+    case Qt::Key_E: // the table's state
+        announce(tableSpokenSummary(game_.table(), game_.stockCount(), game_.seconds()));
         return true;
     default:
         return false;

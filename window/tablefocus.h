@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "game/outcome.h"
@@ -63,6 +64,10 @@ class TableFocus : public QObject {
     // left the table, and takes the focused item's new area; true when the
     // frame has moved.
     bool follow();
+    // The item the focus is on, or would move to by follow(), as the table
+    // stands now; changes nothing, so that a screen reader's question never
+    // moves the focus nor lights an icon. Empty when nothing is focused.
+    std::optional<TableItem> followedItem() const;
 
     // A hint on show, painted like the focus frame: a frame around each of
     // `areas` with `text` beside them, or the text alone when there is no

@@ -1,6 +1,7 @@
 // The rules, game-help and about dialogs, driven as real widgets.
 #include "dialogs/aboutdialog.h"
 #include "dialogs/gamehelpdialog.h"
+#include "dialogs/keysdialog.h"
 #include "dialogs/rulesdialog.h"
 #include "tests/dialogs/dialogface.h"
 
@@ -25,6 +26,8 @@ std::unique_ptr<FixedDialog> makeDialog(const QString& kind, QWidget* owner = nu
         return std::make_unique<RulesDialog>(owner);
     if (kind == "lejeu")
         return std::make_unique<GameHelpDialog>(owner);
+    if (kind == "clavier")
+        return std::make_unique<KeysDialog>(owner);
     return std::make_unique<AboutDialog>(owner);
 }
 
@@ -43,6 +46,7 @@ void addDialogRows() {
     QTest::newRow("rules") << "regles";
     QTest::newRow("game help") << "lejeu";
     QTest::newRow("about") << "apropos";
+    QTest::newRow("keys") << "clavier";
 }
 
 } // namespace
@@ -81,6 +85,7 @@ void DialogsTest::frameHasCaptionSizeAndOnlyACloseBox_data() {
     QTest::newRow("game help") << "lejeu" << QString("Trézelle - Le Jeu...") << QSize(344, 214);
     QTest::newRow("about") << "apropos" << QString("Oxbel - A Propos De Trézelle")
                            << QSize(306, 218);
+    QTest::newRow("keys") << "clavier" << QString("Trézelle - Clavier...") << QSize(344, 214);
 }
 
 void DialogsTest::frameHasCaptionSizeAndOnlyACloseBox() {
@@ -121,6 +126,13 @@ void DialogsTest::controlsSitAtTheirPlaces_data() {
                                    << "picture" << QRect(2, 2, 200, 100);
     QTest::newRow("about OK") << "apropos"
                               << "okButton" << QRect(8, 188, 289, 25);
+    // The keys in the look of the game help.
+    QTest::newRow("keys bevel") << "clavier"
+                                << "bevel" << QRect(8, 8, 329, 161);
+    QTest::newRow("keys memo") << "clavier"
+                               << "textBox" << QRect(16, 16, 313, 145);
+    QTest::newRow("keys OK") << "clavier"
+                             << "okButton" << QRect(7, 180, 330, 25);
 }
 
 void DialogsTest::controlsSitAtTheirPlaces() {
@@ -208,6 +220,7 @@ void DialogsTest::enterInsideATextBoxDoesNotClose_data() {
     QTest::addColumn<int>("linesAfterEnter");
     QTest::newRow("rules: a line break") << "regles" << 23;
     QTest::newRow("game help: nothing") << "lejeu" << 38;
+    QTest::newRow("keys: nothing") << "clavier" << 12;
 }
 
 void DialogsTest::enterInsideATextBoxDoesNotClose() {
@@ -227,6 +240,7 @@ void DialogsTest::signsKeepToTheirWord_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("rules") << "regles";
     QTest::newRow("game help") << "lejeu";
+    QTest::newRow("keys") << "clavier";
 }
 
 void DialogsTest::signsKeepToTheirWord() {
@@ -247,6 +261,7 @@ void DialogsTest::everyLineFitsItsBox_data() {
     for (const char* family : {"Liberation Sans", "DejaVu Sans"}) {
         QTest::addRow("rules, %s", family) << "regles" << QString(family);
         QTest::addRow("game help, %s", family) << "lejeu" << QString(family);
+        QTest::addRow("keys, %s", family) << "clavier" << QString(family);
     }
 }
 

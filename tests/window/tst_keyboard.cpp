@@ -4,7 +4,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
@@ -157,6 +159,10 @@ class TestKeyboard : public QObject {
     void announcesFocusAndWhatEachActionDid();
     void pointerLeavingPutsTheIconsOut();
     void f10OpensTheFirstMenu();
+    void keysComeBackToTheTable_data();
+    void keysComeBackToTheTable();
+    void eSaysTheTableAtAnyTime();
+    void aScreenReadersQuestionChangesNothing();
 
   private:
     std::unique_ptr<MainWindow> form_;
@@ -467,7 +473,8 @@ void TestKeyboard::ctrlZUndoesAsTheMenuDoes() {
     QCOMPARE(keys.game().tableText(), menu->game().tableText());
     QVERIFY(keys.game().tableText().find("6: -- -- 5H -- 6H 7H") != std::string::npos);
     QVERIFY(keys.painter().image() == menu->painter().image());
-    QVERIFY(keys.undoAction->shortcut().isEmpty()); // the menu looks as before
+    // The menu shows the key.
+    QCOMPARE(keys.undoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
 }
 
 void TestKeyboard::announcesFocusAndWhatEachActionDid() {
@@ -498,16 +505,23 @@ void TestKeyboard::announcesFocusAndWhatEachActionDid() {
     QVERIFY(FocusOn(form, "Sept de cœur"));
     heard.clear();
     Key(form, Qt::Key_Return);
-    QCOMPARE(said(), QStringList{"Paire retirée : Six de cœur et Sept de cœur"});
+    // The focus's new card is said after the result, which nothing cuts.
+    QCOMPARE(said(), QStringList{"Paire retirée : Six de cœur et Sept de cœur. "
+                                 "Quatre de cœur, pyramide, rangée 5"});
     QVERIFY(FocusOn(form, "Roi de cœur"));
     Key(form, Qt::Key_Return);
-    QCOMPARE(said(), QStringList{"Roi retiré : Roi de cœur"});
+    QCOMPARE(said(), QStringList{"Roi retiré : Roi de cœur. Neuf de cœur, rangée, dernière carte"});
     QVERIFY(FocusOn(form, "Pioche, 28 cartes"));
     Key(form, Qt::Key_Return);
     QCOMPARE(said(), QStringList{"Carte tirée : Valet de trèfle"}); // the pending card
     // What a sighted player sees at a glance, the covered row cards in order.
     QCOMPARE(TableInterface(form)->text(QAccessible::Description),
-             QStringLiteral("Pyramide : 12 cartes face cachée ; rangée : Huit de cœur, Neuf de "
+             QStringLiteral("46 cartes restantes ; Pyramide : 12 cartes face cachée ; Dame de "
+                            "pique, rangée 5, couvre une carte avec une carte face cachée ; Trois "
+                            "de cœur, rangée 5, couvre une carte avec une carte face cachée et "
+                            "une autre avec Quatre de cœur ; Quatre de "
+                            "cœur, rangée 5, couvre une carte avec Trois de cœur ; Cinq de cœur, "
+                            "rangée 6, découvrirait deux cartes ; rangée : Huit de cœur, Neuf de "
                             "cœur, Valet de trèfle ; pioche : 27 cartes ; Temps : 0 secondes"));
     form.game().setSeconds(125);
     Key(form, Qt::Key_T);
@@ -546,6 +560,154 @@ void TestKeyboard::f10OpensTheFirstMenu() {
     QCOMPARE(form.menuBar()->activeAction(), form.menuBar()->actions().first());
     QTRY_VERIFY(QApplication::activePopupWidget());
     QApplication::activePopupWidget()->close();
+}
+
+namespace {
+
+// A key as the keyboard gives it: to the open menu, else to the widget that
+// has the focus.
+void KeyToFocus(Qt::Key key) {
+    QWidget* to = QApplication::activePopupWidget();
+    if (!to)
+        to = QApplication::focusWidget();
+    QVERIFY2(to, "no widget has the keyboard");
+    QTest::keyClick(to, key);
+    Settle();
+}
+
+// Clicks the menu bar's title `title`, then, in its menu, the item `item`.
+void ClickMenu(MainWindow& form, const QString& title, const QString& item) {
+    QMenuBar* bar = form.menuBar();
+    for (QAction* menu : bar->actions())
+        if (menu->text() == title) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+            Settle();
+            if (item.isEmpty())
+                return;
+            QTRY_VERIFY(QApplication::activePopupWidget() == menu->menu());
+            for (QAction* entry : menu->menu()->actions())
+                if (entry->text() == item) {
+                    QTest::mouseClick(menu->menu(), Qt::LeftButton, {},
+                                      menu->menu()->actionGeometry(entry).center());
+                    Settle();
+                    return;
+                }
+        }
+    QFAIL(qPrintable(title + " › " + item + " is not in the menu"));
+}
+
+} // namespace
+
+// However a menu was opened and whatever it led to, the arrows and Space play
+// on the table as soon as it has closed. Each step is a key to whatever has
+// the keyboard, or a click in the menu ("click Aide" opens the menu,
+// "click Aide/A &Propos..." chooses its item); a dialog that opens is closed
+// with its OK button.
+void TestKeyboard::keysComeBackToTheTable_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("dialog"); // the caption of the dialog met on the way
+    QTest::newRow("F10 then Escape") << QStringList{"F10", "Escape"} << QString();
+    QTest::newRow("F10 to a dialog")
+        << QStringList{"F10", "Right", "R"} << QStringLiteral("Trezelle - règles du jeu...");
+    QTest::newRow("F10, a command without a dialog")
+        << QStringList{"F10", "Down", "Return"} << QString();
+    QTest::newRow("Alt then Escape") << QStringList{"Alt", "Escape"} << QString();
+    QTest::newRow("Alt, a menu opened, Escape")
+        << QStringList{"Alt", "Down", "Escape"} << QString();
+    QTest::newRow("Alt to a dialog")
+        << QStringList{"Alt", "Right", "Down", "C"} << QStringLiteral("Trézelle - Clavier...");
+    QTest::newRow("the mouse to a dialog")
+        << QStringList{"click Aide/A &Propos..."} << QStringLiteral("Oxbel - A Propos De Trézelle");
+    QTest::newRow("the mouse opens a menu, Escape")
+        << QStringList{"click Fichier", "Escape"} << QString();
+    QTest::newRow("the mouse to the statistics")
+        << QStringList{"click Fichier/&Statistiques..."} << QStringLiteral("Statistiques");
+}
+
+void TestKeyboard::keysComeBackToTheTable() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, dialog);
+    MainWindow& form = *form_;
+    Key(form, Qt::Key_Right); // the frame on the Queen
+    QString met;
+    QTimer closer; // closes a dialog as soon as it is up, as a player would
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* up = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            met = up->windowTitle();
+            up->accept();
+        }
+    });
+    closer.start();
+    for (const QString& step : steps) {
+        if (step.startsWith(QStringLiteral("click "))) {
+            const QStringList where = step.mid(6).split(u'/');
+            ClickMenu(form, QStringLiteral("&") + where[0], where.value(1));
+        } else {
+            KeyToFocus(Qt::Key(QKeySequence(step)[0].key()));
+        }
+        QTest::qWait(30);
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(met, dialog);
+    // A closed dialog hands the activation back to the window, which the
+    // headless platform does not always do by itself.
+    if (!dialog.isEmpty()) {
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.tableWidget));
+    // The arrows play on the table again.
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    QCOMPARE(Focused(form), QStringLiteral("Six de cœur"));
+}
+
+// E says the table's description, whatever has the focus on the table: the
+// cards left, and of each face-up pyramid card what taking it would uncover.
+void TestKeyboard::eSaysTheTableAtAnyTime() {
+    MainWindow& form = *form_;
+    const QString table = QStringLiteral(
+        "49 cartes restantes ; Pyramide : 14 cartes face cachée ; Dame de pique, rangée 5, "
+        "couvre une carte avec une carte face cachée ; Cinq de cœur, rangée 6, découvrirait "
+        "deux cartes ; Six de cœur, rangée 6, découvrirait une carte et couvre une carte avec "
+        "Sept de cœur ; Sept de cœur, rangée 6, couvre une carte avec Six de cœur ; rangée : "
+        "Huit de cœur, Neuf de cœur, Roi de cœur ; pioche : 28 cartes ; Temps : 0 secondes");
+    Key(form, Qt::Key_E); // before any frame shows
+    QCOMPARE(form.focus()->announcement(), table);
+    QCOMPARE(TableInterface(form)->text(QAccessible::Description), table);
+    QVERIFY(FocusOn(form, "Roi de cœur"));
+    Key(form, Qt::Key_Return);
+    heard.clear();
+    Key(form, Qt::Key_E);
+    QCOMPARE(heard.size(), std::size_t(1));
+    QCOMPARE(heard[0].type, QAccessible::ObjectShow);
+    QVERIFY(heard[0].name.startsWith(QStringLiteral("48 cartes restantes ; ")));
+    QCOMPARE(Focused(form), QStringLiteral("Neuf de cœur")); // the focus stays
+}
+
+// A screen reader asks which item has the focus while the table has changed
+// under it (as during the winner's dialog, before the focus follows): the
+// answer is where the focus will go, and nothing on the table moves or lights.
+void TestKeyboard::aScreenReadersQuestionChangesNothing() {
+    MainWindow& form = *form_;
+    QVERIFY(FocusOn(form, "Sept de cœur"));
+    Settle();
+    // The 6 and the 7 leave behind the focus's back, straight through the game.
+    form.game().press(400, 290);
+    form.game().press(470, 310);
+    form.painter().takeChangedRegion();
+    const QImage picture = form.painter().image().copy();
+    const QImage shown = Shown(form);
+    QAccessibleInterface* asked = TableInterface(form)->focusChild();
+    QVERIFY(asked);
+    QCOMPARE(Short(asked->text(QAccessible::Name)), QStringLiteral("Quatre de cœur"));
+    QCOMPARE(form.focus()->takeChangedRegion(), QRegion());
+    QCOMPARE(form.painter().takeChangedRegion(), QRegion());
+    QCOMPARE(form.painter().image(), picture);
+    QCOMPARE(Shown(form), shown);
+    QVERIFY(heard.empty() || heard.back().type != QAccessible::Focus ||
+            Short(heard.back().name) == QStringLiteral("Sept de cœur"));
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -18,6 +18,7 @@
 #include "besttime/besttimesdialog.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/gamehelpdialog.h"
+#include "dialogs/keysdialog.h"
 #include "dialogs/rulesdialog.h"
 #include "paint/tablepainter.h"
 #include "statistics/statisticsdialog.h"
@@ -142,11 +143,22 @@ void TestWindow::menuAsDesigned() {
         for (QAction* item : menu->menu()->actions())
             captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
     }
-    QCOMPARE(captions, (QStringList{"&Fichier", "&Donne", "&Annuler", "&Indice", "-",
-                                    "&Meilleurs Temps...", "&Statistiques...", "-", "&Quitter",
-                                    "&Aide", "&Règles...", "Le &Jeu...", "-", "A &Propos..."}));
+    QCOMPARE(captions,
+             (QStringList{"&Fichier", "&Donne", "&Annuler", "&Indice", "-", "&Meilleurs Temps...",
+                          "&Statistiques...", "-", "&Quitter", "&Aide", "&Règles...", "Le &Jeu...",
+                          "&Clavier...", "-", "A &Propos..."}));
+    // The menu shows each command's key, and the keys dialog lists them all.
     QCOMPARE(form_->dealAction->shortcut(), QKeySequence(Qt::Key_F2));
+    QCOMPARE(form_->undoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(form_->hintAction->shortcut(), QKeySequence(Qt::Key_H));
+    QStringList listed;
+    for (const GameKey& key : gameKeys())
+        listed << key.keys.split(QStringLiteral(", "));
+    for (QAction* menu : form_->menuBar()->actions())
+        for (QAction* item : menu->menu()->actions())
+            if (!item->shortcut().isEmpty())
+                QVERIFY2(listed.contains(item->shortcut().toString(QKeySequence::NativeText)),
+                         qPrintable(item->text() + " is not in the keys dialog"));
 }
 
 void TestWindow::f2DealsAgainAndStopsTheClock() {
