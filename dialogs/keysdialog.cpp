@@ -2,8 +2,6 @@
 
 #include "dialogs/textbox.h"
 
-#include <QFrame>
-#include <QPushButton>
 #include <QStringList>
 
 // One line a key; a new key of the game adds its line here. As in the other
@@ -33,19 +31,4 @@ QStringList keyLines() {
 } // namespace
 
 KeysDialog::KeysDialog(QWidget* owner)
-    : FixedDialog(owner, QStringLiteral("Trézelle - Clavier..."), 344, 214) {
-    bevel = addBevel(this, 8, 8, 329, 161);
-    bevel->setObjectName(QStringLiteral("bevel"));
-
-    textBox = new TextBox(this, keyLines(), true);
-    textBox->setObjectName(QStringLiteral("textBox"));
-    textBox->setGeometry(16, 16, 313, 145);
-
-    okButton = addButton(QStringLiteral("OK"), 7, 180, 330, 25);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-
-    setTabOrder(okButton, textBox);
-    okButton->setFocus();
-}
+    : TextDialog(owner, QStringLiteral("Trézelle - Clavier..."), keyLines(), true, HelpLayout) {}

@@ -3,11 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "dialogs/fixeddialog.h"
-
-class QFrame;
-class QPlainTextEdit;
-class QPushButton;
+#include "dialogs/textbox.h"
 
 // One key of the game and what it does, as the keys dialog lists it.
 struct GameKey {
@@ -19,12 +15,8 @@ std::vector<GameKey> gameKeys();
 
 // Aide › Clavier...: every key of the game in a read-only text box, in the
 // look of the game help.
-class KeysDialog : public FixedDialog {
+class KeysDialog : public TextDialog {
     Q_OBJECT
   public:
     explicit KeysDialog(QWidget* owner);
-
-    QFrame* bevel;
-    QPlainTextEdit* textBox;
-    QPushButton* okButton;
 };
