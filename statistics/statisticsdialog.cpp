@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -31,7 +32,6 @@ StatisticsDialog::StatisticsDialog(QWidget* owner)
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     eraseButton = addButton(QStringLiteral("Effacer les statistiques"), 8, 172, 160, 25);
     connect(eraseButton, &QPushButton::clicked, this, &StatisticsDialog::eraseStatistics);
-    setTabOrder(okButton, eraseButton);
 
     bevel = new QFrame(this);
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -43,14 +43,30 @@ StatisticsDialog::StatisticsDialog(QWidget* owner)
         auto* caption = new QLabel(StatisticsDialog::caption(Line(i)), this);
         caption->setFont(msSansSerif(LineFontPx));
         caption->setGeometry(CaptionLeft, top, FigureLeft - 8 - CaptionLeft, 20);
-        auto* figure = new QLabel(this);
+        auto* figure = new QLineEdit(this);
+        figure->setReadOnly(true);
+        figure->setFrame(false);
+        figure->setFocusPolicy(Qt::TabFocus);
+        // Drawn as a label: no ground of its own, the text where a label's
+        // starts (a line edit keeps two pixels to the left of its text).
+        figure->setTextMargins(-2, 0, 0, 0);
+        QPalette bare = figure->palette();
+        bare.setColor(QPalette::Base, Qt::transparent);
+        figure->setPalette(bare);
         figure->setGeometry(FigureLeft, top, FigureWidth, 20);
-        // A screen reader finds each figure with its caption: the caption is
-        // the figure's label, and the figure's name says both.
+        // A screen reader finds each figure named by its caption, its label.
         caption->setBuddy(figure);
         captionLabels[static_cast<std::size_t>(i)] = caption;
         figureLabels[static_cast<std::size_t>(i)] = figure;
     }
+
+    // Tab goes from OK down the figures, then to the erase button.
+    QWidget* previous = okButton;
+    for (QLineEdit* figure : figureLabels) {
+        setTabOrder(previous, figure);
+        previous = figure;
+    }
+    setTabOrder(previous, eraseButton);
 
     confirmErase = [this] { return askBeforeErasing(); };
     statistics_ = loadStatisticsFile(StatisticsFileName).statistics;
@@ -102,12 +118,11 @@ QString StatisticsDialog::figureText(const Statistics& s, Line line) {
 
 void StatisticsDialog::showStatistics() {
     for (int i = 0; i < LineCount; ++i) {
-        QLabel* figure = figureLabels[static_cast<std::size_t>(i)];
+        QLineEdit* figure = figureLabels[static_cast<std::size_t>(i)];
         const QString text = figureText(statistics_, Line(i));
         figure->setText(text);
         figure->setFont(fittedFont(msSansSerif(LineFontPx), text, FigureWidth, MinFigureFontPx));
-        QString name = caption(Line(i));
-        figure->setAccessibleName(name + QLatin1Char(' ') + text);
+        figure->setCursorPosition(0);
     }
 }
 

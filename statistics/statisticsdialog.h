@@ -15,6 +15,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 class StatisticsDialog : public FixedDialog {
@@ -46,7 +47,9 @@ class StatisticsDialog : public FixedDialog {
 
     QFrame* bevel;
     std::array<QLabel*, LineCount> captionLabels{};
-    std::array<QLabel*, LineCount> figureLabels{};
+    // Read-only text that Tab reaches, drawn as a label: a screen reader
+    // reads each figure once, named by its caption.
+    std::array<QLineEdit*, LineCount> figureLabels{};
     QPushButton* eraseButton;
     QPushButton* okButton;
 

@@ -6,6 +6,7 @@
 #include "tests/dialogs/dialogface.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
@@ -75,6 +76,7 @@ class DialogsTest : public QObject {
     void gameHelpTextHasFourBlocksAndTheCommands();
     void rulesTypedTextIsGoneAtNextOpening();
     void aboutLabelsAreSilverOnBlackWithTheirFonts();
+    void aboutIsReadFromItsFirstLine();
 };
 
 void DialogsTest::frameHasCaptionSizeAndOnlyACloseBox_data() {
@@ -471,6 +473,27 @@ void DialogsTest::aboutLabelsAreSilverOnBlackWithTheirFonts() {
     // The wrapped labels keep their designed widths.
     QCOMPARE(dialog.dateLabel->width(), 64);
     QCOMPARE(dialog.freewareLabel->width(), 225);
+}
+
+// A screen reader reads out a dialog's labels of three words or more as it
+// opens, top to bottom (Orca 43 passes over shorter ones): what it reads
+// holds every line of the about box, from the first.
+void DialogsTest::aboutIsReadFromItsFirstLine() {
+    AboutDialog dialog(nullptr);
+    QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    QString read;
+    for (QLabel* label : labels) {
+        const QString name = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        if (name.split(u' ', Qt::SkipEmptyParts).size() >= 3)
+            read += name + u'\n';
+    }
+    QVERIFY2(read.startsWith(QStringLiteral("Trézelle")), qPrintable(read));
+    for (QLabel* label : labels)
+        if (!label->text().isEmpty())
+            QVERIFY2(read.contains(label->text(), Qt::CaseInsensitive), qPrintable(label->text()));
 }
 
 QTEST_MAIN(DialogsTest)

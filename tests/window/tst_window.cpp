@@ -405,7 +405,7 @@ void TestWindow::statisticsFollowThePlay() {
     whenModalShows([&](QWidget* modal) {
         auto* dialog = qobject_cast<StatisticsDialog*>(modal);
         QVERIFY(dialog);
-        for (QLabel* figure : dialog->figureLabels)
+        for (QLineEdit* figure : dialog->figureLabels)
             shown << figure->text();
     });
     form.statisticsAction->trigger();
