@@ -11,6 +11,8 @@
 #include <cstdlib>
 
 #include "game/game.h"
+#include "game/layout.h"
+#include "paint/tablepainter.h"
 #include "window/tableaccessible.h"
 #include "window/tablewidget.h"
 
@@ -31,6 +33,21 @@ bool IsIcon(const TableItem& item) {
            item.kind == TableItem::Kind::Quit;
 }
 
+// What the frame goes around: the item, and below a lit icon its caption,
+// which the frame would otherwise cross.
+QRect FramedArea(const TableItem& item) {
+    switch (item.kind) {
+    case TableItem::Kind::NewDeal:
+        return item.area | toQRect(DealCaption.clear);
+    case TableItem::Kind::Undo:
+        return item.area | toQRect(UndoCaption.clear);
+    case TableItem::Kind::Quit:
+        return item.area | toQRect(QuitCaption.clear);
+    default:
+        return item.area;
+    }
+}
+
 int SquaredDistance(QPoint a, QPoint b) {
     const QPoint d = a - b;
     return d.x() * d.x() + d.y() * d.y();
@@ -38,15 +55,58 @@ int SquaredDistance(QPoint a, QPoint b) {
 
 } // namespace
 
-QRect focusFrameBounds(const QRect& area) {
-    return area.adjusted(-2 * FrameLine, -2 * FrameLine, 2 * FrameLine, 2 * FrameLine);
+FocusFrame focusFrame(const QRect& item, const std::vector<QRect>& keepClear) {
+    constexpr int Width = 2 * FrameLine;
+    // An item that reaches under something to keep clear (the quit icon
+    // under the signature) is framed where it shows.
+    QRect area = item;
+    for (const QRect& clear : keepClear)
+        if (clear.intersects(area)) {
+            if (clear.left() > area.left())
+                area.setRight(std::min(area.right(), clear.left() - 1));
+            else if (clear.right() < area.right())
+                area.setLeft(std::max(area.left(), clear.right() + 1));
+        }
+    FocusFrame frame{area.adjusted(-Width, -Width, Width, Width),
+                     QMargins(FrameLine, FrameLine, FrameLine, FrameLine)};
+    // The band each side takes outside the item, corners left out.
+    const QRect left(area.left() - Width, area.top(), Width, area.height());
+    const QRect right(area.right() + 1, area.top(), Width, area.height());
+    const QRect top(area.left(), area.top() - Width, area.width(), Width);
+    const QRect bottom(area.left(), area.bottom() + 1, area.width(), Width);
+    for (const QRect& clear : keepClear) {
+        if (left.intersects(clear)) {
+            frame.outer.setLeft(area.left());
+            frame.lines.setLeft(FrameLine / 2);
+        }
+        if (right.intersects(clear)) {
+            frame.outer.setRight(area.right());
+            frame.lines.setRight(FrameLine / 2);
+        }
+        if (top.intersects(clear)) {
+            frame.outer.setTop(area.top());
+            frame.lines.setTop(FrameLine / 2);
+        }
+        if (bottom.intersects(clear)) {
+            frame.outer.setBottom(area.bottom());
+            frame.lines.setBottom(FrameLine / 2);
+        }
+    }
+    return frame;
 }
 
-void paintFocusFrame(QPainter& painter, const QRect& area) {
-    const QRect outer = focusFrameBounds(area);
-    Ring(painter, outer, FrameLine, QColor(255, 255, 0));
-    Ring(painter, outer.adjusted(FrameLine, FrameLine, -FrameLine, -FrameLine), FrameLine,
-         Qt::black);
+QRect focusFrameBounds(const QRect& area, const std::vector<QRect>& keepClear) {
+    return focusFrame(area, keepClear).outer;
+}
+
+void paintFocusFrame(QPainter& painter, const QRect& area, const std::vector<QRect>& keepClear) {
+    const FocusFrame frame = focusFrame(area, keepClear);
+    const QRect middle = frame.outer - frame.lines;
+    const QRect inner = middle - frame.lines;
+    for (const QRect& r : QRegion(frame.outer) - QRegion(middle))
+        painter.fillRect(r, QColor(255, 255, 0));
+    for (const QRect& r : QRegion(middle) - QRegion(inner))
+        painter.fillRect(r, Qt::black);
 }
 
 // ---- The focus --------------------------------------------------------------
@@ -294,7 +354,8 @@ void TableFocus::showFrame(bool show) {
 // Where the frame was and where it is now are to be repainted.
 void TableFocus::updateFrame() {
     changed_ += paintedRing_;
-    paintedRing_ = shown_ && hasFocus_ ? focusFrameBounds(focused_.area) : QRect();
+    // The most the frame can cover, whatever it keeps clear when painted.
+    paintedRing_ = shown_ && hasFocus_ ? focusFrameBounds(FramedArea(focused_)) : QRect();
     changed_ += paintedRing_;
     // A focused icon shows its caption, as under the pointer.
     const bool onIcon = shown_ && hasFocus_ && IsIcon(focused_);
@@ -305,13 +366,19 @@ void TableFocus::updateFrame() {
     }
 }
 
+FocusFrame TableFocus::frame() const {
+    if (!shown_ || !hasFocus_)
+        return {};
+    return focusFrame(FramedArea(focused_), keepClearOf(FramedArea(focused_)));
+}
+
 void TableFocus::paintFrame(QPainter& painter) {
     if (shown_ && hasFocus_)
-        paintFocusFrame(painter, focused_.area);
+        paintFocusFrame(painter, FramedArea(focused_), keepClearOf(FramedArea(focused_)));
     if (hintText_.isEmpty())
         return;
     for (const QRect& area : hintAreas_)
-        paintFocusFrame(painter, area);
+        paintFocusFrame(painter, area, keepClearOf(area));
     // The text on black inside the frame's yellow, so it reads on the green
     // and over cards alike.
     const QRect box = hintTextArea();
@@ -392,6 +459,14 @@ void TableFocus::announce(const QString& text) {
     QAccessibleAnnouncementEvent announcement(table_, text);
     notify(&announcement);
 #endif
+}
+
+std::vector<QRect> TableFocus::keepClearOf(const QRect& area) const {
+    std::vector<QRect> clear{toQRect(SignatureArea)};
+    for (const TableItem& item : items())
+        if (!area.contains(item.area))
+            clear.push_back(item.area);
+    return clear;
 }
 
 void TableFocus::notifyFocus() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QRect>
 #include <QRegion>
@@ -29,10 +30,22 @@ class TableWidget;
 // The focus frame around `area` (table pixels): two pixels of black just
 // around the item inside two of yellow, so that one of them stands out on the
 // green, on a white face or strip, on a card back and on an inverted card. In
-// the widget's pixels, so it grows with a scaled screen. focusFrameBounds is
-// the part it covers.
-QRect focusFrameBounds(const QRect& area);
-void paintFocusFrame(QPainter& painter, const QRect& area);
+// the widget's pixels, so it grows with a scaled screen.
+//
+// focusFrame is the one place of the frame's geometry. Where a side of the
+// frame would cover any of `keepClear` (the neighbouring items, whose index
+// would be hidden, and the signature), that side is drawn inside the item
+// instead, one pixel of yellow on the item's edge and one of black inside it,
+// so that it hides no more of the item's own index than its edge.
+struct FocusFrame {
+    QRect outer;    // the part the frame covers
+    QMargins lines; // how wide each colour is on each side
+};
+FocusFrame focusFrame(const QRect& area, const std::vector<QRect>& keepClear = {});
+// The part the frame covers at most, whatever it must keep clear.
+QRect focusFrameBounds(const QRect& area, const std::vector<QRect>& keepClear = {});
+void paintFocusFrame(QPainter& painter, const QRect& area,
+                     const std::vector<QRect>& keepClear = {});
 
 class TableFocus : public QObject {
     Q_OBJECT
@@ -45,6 +58,8 @@ class TableFocus : public QObject {
     // The items as the table stands now.
     std::vector<TableItem> items() const;
     bool frameShown() const { return shown_; }
+    // The focus frame as it is painted; no outer rectangle when none shows.
+    FocusFrame frame() const;
     // The focused item's index in items(), -1 when nothing is focused.
     int focusIndex() const;
     bool hasFocusOn(const TableItem& item) const { return hasFocus_ && focused_.sameThing(item); }
@@ -107,6 +122,9 @@ class TableFocus : public QObject {
     void updateFrame();
     void paintFrame(QPainter& painter);
     void notifyFocus();
+    // What the frame around `area` must leave clear: the items outside it
+    // and the signature.
+    std::vector<QRect> keepClearOf(const QRect& area) const;
 
     TableWidget* table_;
     const Game& game_;

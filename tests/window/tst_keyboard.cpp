@@ -101,36 +101,41 @@ bool FocusOn(MainWindow& form, const QString& name) {
     return Focused(form) == name;
 }
 
-// How many pixels of the screen's table differ from the table picture with a
-// frame just around `area` (black, then yellow outside it), or with no frame
-// when `area` is empty. The signature, which lies over the table, is left out.
-int PixelsOffFrame(MainWindow& form, const QRect& area) {
+// How many pixels of the screen's table differ from the table picture with
+// `frame` over it (yellow along the inside of its outer edge, black inside
+// the yellow, each as wide as its side's lines say), or with no frame when
+// `frame.outer` is empty. The signature, which lies over the table, is left
+// out; the frame must keep clear of it.
+int PixelsOffFrame(MainWindow& form, const FocusFrame& frame) {
     const QImage shown = Shown(form);
     const QImage& picture = form.painter().image();
-    // Two pixels of black around the item, two of yellow around them, over
-    // the signature too.
-    const QRect black = area.adjusted(-2, -2, 2, 2), yellow = area.adjusted(-4, -4, 4, 4);
+    const QRect middle = frame.outer - frame.lines, inner = middle - frame.lines;
     const QRect signature = form.signature->geometry();
+    if (frame.outer.intersects(signature))
+        return -1;
     int differing = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QPoint p(x, y);
-            if (signature.contains(p) &&
-                (area.isEmpty() || !yellow.contains(p) || area.contains(p)))
+            if (signature.contains(p))
                 continue;
             QRgb want = picture.pixel(p);
-            if (!area.isEmpty() && black.contains(p) && !area.contains(p))
-                want = qRgb(0, 0, 0);
-            else if (!area.isEmpty() && yellow.contains(p) && !black.contains(p))
+            if (frame.outer.contains(p) && !middle.contains(p))
                 want = qRgb(255, 255, 0);
+            else if (middle.contains(p) && !inner.contains(p))
+                want = qRgb(0, 0, 0);
             differing += (shown.pixel(p) & 0xFFFFFF) != (want & 0xFFFFFF);
         }
     return differing;
 }
+int PixelsOffFrame(MainWindow& form, const QRect& noFrame) {
+    Q_ASSERT(noFrame.isEmpty());
+    return PixelsOffFrame(form, FocusFrame{noFrame, {}});
+}
 
-QRect FocusedArea(MainWindow& form) {
-    const TableFocus* focus = form.tableWidget->findChild<TableFocus*>();
-    return focus->items().at(focus->focusIndex()).area;
+// The frame where the focus has it.
+FocusFrame FocusedFrame(MainWindow& form) {
+    return form.focus()->frame();
 }
 
 } // namespace
@@ -359,7 +364,7 @@ void TestKeyboard::focusStaysOnACardWhenARowKingLeaves() {
     Key(form, Qt::Key_Return);
     QVERIFY(form.game().tableText().find("KH") == std::string::npos);
     QCOMPARE(Focused(form), focus);
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
 }
 
 // The keypad's arrows and Enter come with Qt::KeypadModifier; they play as
@@ -377,26 +382,43 @@ void TestKeyboard::keypadKeysPlayAsTheMainOnes() {
     QCOMPARE(Focused(form), QStringLiteral("Dame de pique"));
     Key(form, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(int(form.game().table().selectionCount), 1);
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
     // With another modifier the keys are not the table's.
     Key(form, Qt::Key_Right, Qt::KeypadModifier | Qt::ShiftModifier);
     QCOMPARE(Focused(form), QStringLiteral("Dame de pique, sélectionnée"));
 }
 
+// The frame lies just around the item, two pixels of black inside two of
+// yellow; where that would cover a neighbour's index (in the drawn row, or
+// the next icon) or the signature, that side lies inside the item, one pixel
+// of each. Around an icon the frame takes in its caption.
 void TestKeyboard::frameIsPaintedOverThePictureOnly_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("select");
-    QTest::newRow("a face") << "Dame de pique" << false;
-    QTest::newRow("a selected card") << "Cinq de cœur, sélectionnée" << true;
-    QTest::newRow("a strip of the row") << "Neuf de cœur" << false;
-    QTest::newRow("an icon") << "Donne" << false;
-    QTest::newRow("the icon under the signature") << "Quitter" << false;
-    QTest::newRow("the stock") << "Pioche, 28 cartes" << false;
+    QTest::addColumn<QRect>("outer");
+    QTest::addColumn<QMargins>("lines");
+    const QMargins all(2, 2, 2, 2);
+    QTest::newRow("a face") << "Dame de pique" << false << QRect(96, 201, 68, 88) << all;
+    QTest::newRow("a selected card")
+        << "Cinq de cœur, sélectionnée" << true << QRect(216, 251, 68, 88) << all;
+    QTest::newRow("the first strip of the row")
+        << "Huit de cœur" << false << QRect(92, 343, 20, 88) << QMargins(2, 2, 1, 2);
+    QTest::newRow("a strip between two row cards")
+        << "Neuf de cœur" << false << QRect(112, 343, 16, 88) << QMargins(1, 2, 1, 2);
+    QTest::newRow("the last row card")
+        << "Roi de cœur" << false << QRect(128, 343, 64, 88) << QMargins(1, 2, 2, 2);
+    QTest::newRow("an icon beside another")
+        << "Donne" << false << QRect(1, 1, 89, 74) << QMargins(2, 2, 1, 2);
+    QTest::newRow("the icon under the signature")
+        << "Quitter" << false << QRect(556, 1, 52, 84) << QMargins(2, 2, 1, 2);
+    QTest::newRow("the stock") << "Pioche, 28 cartes" << false << QRect(4, 341, 70, 90) << all;
 }
 
 void TestKeyboard::frameIsPaintedOverThePictureOnly() {
     QFETCH(QString, item);
     QFETCH(bool, select);
+    QFETCH(QRect, outer);
+    QFETCH(QMargins, lines);
     MainWindow& form = *form_;
     if (select)
         Press(form, {250, 300});
@@ -409,8 +431,10 @@ void TestKeyboard::frameIsPaintedOverThePictureOnly() {
     const bool icon = item == "Donne" || item == "Quitter";
     QCOMPARE(now != picture, icon);
 
-    // On the screen: the frame just outside the item, the rest as the picture.
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    // On the screen: the frame where it belongs, the rest as the picture.
+    QCOMPARE(FocusedFrame(form).outer, outer);
+    QCOMPARE(FocusedFrame(form).lines, lines);
+    QCOMPARE(PixelsOffFrame(form, FocusFrame{outer, lines}), 0);
 }
 
 void TestKeyboard::frameFollowsTheTableAfterCtrlZ() {
@@ -420,22 +444,22 @@ void TestKeyboard::frameFollowsTheTableAfterCtrlZ() {
     QVERIFY(FocusOn(form, "Sept de cœur"));
     Key(form, Qt::Key_Return);
     QCOMPARE(Focused(form), QStringLiteral("Quatre de cœur"));
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
 
     // Undo lays the pair back over the 4: the frame goes to the 6, the nearest
     // card left to play, and nothing of it stays around the 4.
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Focused(form), QStringLiteral("Six de cœur"));
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
 }
 
 void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
     MainWindow& form = *form_;
     Move(form, {299, 199}); // the pointer rests on the table: a move there is no move
     Key(form, Qt::Key_Left);
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
     Move(form, {299, 199});
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
     Move(form, {300, 200});
     QCOMPARE(PixelsOffFrame(form, QRect()), 0);
     QCOMPARE(Focused(form), QString());
