@@ -175,8 +175,12 @@ bool TableFocus::follow() {
 }
 
 void TableFocus::tableChanged(const Outcome& outcome) {
-    if (auto* table = dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(table_)))
-        table->sync(notify);
+    auto* table = dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(table_));
+    // New items first, so that a client knows the item the focus may land
+    // on; the items that left after the words, whose speech a screen reader
+    // would otherwise hold back while it takes in the tree's changes.
+    if (table)
+        table->syncNew(notify);
     clearHint();
     const TableItem before = focused_;
     follow();
@@ -184,15 +188,16 @@ void TableFocus::tableChanged(const Outcome& outcome) {
     if (outcome.won)
         said += QStringLiteral(". Partie gagnée en ") + durationSpoken(game_.seconds());
     pressed_ = TableItem::Kind::Card;
-    if (said.isEmpty())
-        return;
     // A screen reader cuts what it is saying for each new thing to say, so
     // the focus's new item, said first as the focus lands, is said again
     // after the result, in the same words: the result comes first and is
     // cut by nothing of ours.
-    if (shown_ && hasFocus_ && !before.sameThing(focused_))
+    if (!said.isEmpty() && shown_ && hasFocus_ && !before.sameThing(focused_))
         said += QStringLiteral(". ") + itemSpokenName(focused_, game_.stockCount());
-    announce(said);
+    if (!said.isEmpty())
+        announce(said);
+    if (table)
+        table->syncGone(notify);
 }
 
 QRegion TableFocus::takeChangedRegion() {

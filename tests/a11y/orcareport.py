@@ -65,10 +65,10 @@ for i, (t, k, what) in enumerate(keys):
     if want:
         results += 1
         if not any(want in w for w in words):
-            if any(want in w for s, w in later):
-                cut.append(what)
-            elif " pair " in f" {what} " and any("Partie gagnée" in w for w in words):
+            if " pair " in f" {what} " and any("Partie gagnée" in w for w in words):
                 pass  # the winning pair is said as the win, before the best times
+            elif any(want in w for s, w in later):
+                cut.append(what)
             else:
                 wrong.append(f"{what}: heard {words!r}")
     if not words and what != "name":
