@@ -95,7 +95,8 @@ def main():
                13: (["F10", "Right", "c", "Return"], "Clavier"),
                18: (["F10", "Right", "p", "Return"], "A Propos"),
                23: (["F10", "m", "Return"], "Meilleurs Temps"),
-               28: (["F10", "s", "Return"], "Statistiques")}
+               28: (["F10", "s", "Tab", "Tab", "Tab", "shift+Tab", "shift+Tab", "shift+Tab",
+                     "Return"], "Statistiques")}
     for step, move in enumerate(moves, 1):
         if move[0] == "D":
             stock = [n for n, f in items() if n.startswith("Pioche")][0]

@@ -490,7 +490,7 @@ void DialogsTest::aboutIsReadFromItsFirstLine() {
         if (name.split(u' ', Qt::SkipEmptyParts).size() >= 3)
             read += name + u'\n';
     }
-    QVERIFY2(read.startsWith(QStringLiteral("Trézelle")), qPrintable(read));
+    QVERIFY2(read.startsWith(QStringLiteral("Trézelle, par Oxbel\n")), qPrintable(read));
     for (QLabel* label : labels)
         if (!label->text().isEmpty())
             QVERIFY2(read.contains(label->text(), Qt::CaseInsensitive), qPrintable(label->text()));
