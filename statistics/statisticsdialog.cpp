@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "besttime/besttimesdialog.h"
 #include "game/clock.h"
@@ -22,6 +24,31 @@ constexpr int LineStep = 24;
 constexpr int CaptionLeft = 20;
 constexpr int FigureLeft = 214;
 constexpr int FigureWidth = 70; // to the frame's inside edge
+
+// A figure: read-only text that Tab reaches. It keeps its text unselected
+// when it takes the focus, so a screen reader reads the caption and the
+// figure without "selected" and "unselected" around them, and shows the focus
+// with the style's focus rectangle instead of a selection.
+class FigureField : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        deselect();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = QRect(QPoint(), QSize(fontMetrics().horizontalAdvance(text()) + 4, height()));
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+};
 
 } // namespace
 
@@ -43,7 +70,7 @@ StatisticsDialog::StatisticsDialog(QWidget* owner)
         auto* caption = new QLabel(StatisticsDialog::caption(Line(i)), this);
         caption->setFont(msSansSerif(LineFontPx));
         caption->setGeometry(CaptionLeft, top, FigureLeft - 8 - CaptionLeft, 20);
-        auto* figure = new QLineEdit(this);
+        auto* figure = new FigureField(this);
         figure->setReadOnly(true);
         figure->setFrame(false);
         figure->setFocusPolicy(Qt::TabFocus);

@@ -198,6 +198,7 @@ void TestStatisticsDialog::eachFigureIsTiedToItsCaption() {
         QVERIFY(reader->state().readOnly);
         QCOMPARE(reader->text(QAccessible::Name), caption->text());
         QCOMPARE(reader->text(QAccessible::Value), figures[i]);
+        QVERIFY(!figure->hasSelectedText()); // read without "selected"
         QObject* labelledBy = nullptr;
         for (const auto& [other, relation] : reader->relations(QAccessible::Label))
             labelledBy = other->object();
