@@ -206,12 +206,18 @@ def main():
         for k in keys:
             key(k)
             pump(0.4)
-        # Without a window manager nobody gives the window back its X focus.
-        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+        # Without a window manager nobody gives the window back its X focus
+        # after a dialog (giving it back after the menu alone would hide the
+        # fault: the menu bar leaves its keyboard mode when the window loses
+        # the focus).
+        if way != "F10 then Escape":
+            subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
         pump(0.3)
         start = key("Right")
-        if not pump(5, lambda: focus_events(start)):
-            fail(f"after {way}, Right moved no focus on the table")
+        on_table = lambda: [e for e in focus_events(start)
+                            if e[4] in [p for n, f, p in items()]]
+        if not pump(5, on_table):
+            fail(f"after {way}, Right moved no focus on the table: {focus_events(start)}")
         key("Left")
         pump(0.3)
 
