@@ -183,11 +183,11 @@ void MainWindow::createMenu() {
     aide->addSeparator();
     aboutAction = aide->addAction(QStringLiteral("A &Propos..."), this, &MainWindow::showAbout);
 
-    // A menu closing leaves the menu bar holding the keys (after F10, or
-    // Escape, which Qt sends back to the bar): they go back to the table
-    // once the event loop turns, when a menu the player moved to is open or
-    // a chosen command's dialog is up, whose closing then gives the keys to
-    // the table.
+    // Qt leaves the keys on the menu bar after F10, and after Escape in an
+    // open menu: once a menu has closed they go back to the table. The check
+    // waits for the event loop to turn: by then a menu the player moved to
+    // is open (and keeps them), or the dialog of a chosen command is up, and
+    // the table has them when it closes.
     for (QMenu* menu : {fichier, aide})
         connect(menu, &QMenu::aboutToHide, this,
                 [this] { QTimer::singleShot(0, this, &MainWindow::keysBackToTable); });
