@@ -37,6 +37,9 @@ class FigureField : public QLineEdit {
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
         deselect();
+        // The caret at the start: Orca reads the line where the caret is,
+        // and reads nothing with it past the end.
+        setCursorPosition(0);
     }
     void paintEvent(QPaintEvent* event) override {
         QLineEdit::paintEvent(event);

@@ -15,7 +15,8 @@ out = open(sys.argv[2] + "/keys.txt", "w")
 
 
 def key(k, what=""):
-    out.write(f"{time.strftime('%H:%M:%S')}.{int(time.time() * 1000) % 1000:03d} {k} {what}\n")
+    now = time.time()  # one reading, or the seconds and milliseconds may disagree
+    out.write(f"{time.strftime('%H:%M:%S', time.localtime(now))}.{int(now * 1000) % 1000:03d} {k} {what}\n")
     out.flush()
     subprocess.run(["xdotool", "key", "--delay", "0", k], check=True)
     time.sleep(GAP)

@@ -198,7 +198,8 @@ void TestStatisticsDialog::eachFigureIsTiedToItsCaption() {
         QVERIFY(reader->state().readOnly);
         QCOMPARE(reader->text(QAccessible::Name), caption->text());
         QCOMPARE(reader->text(QAccessible::Value), figures[i]);
-        QVERIFY(!figure->hasSelectedText()); // read without "selected"
+        QVERIFY(!figure->hasSelectedText());   // read without "selected"
+        QCOMPARE(figure->cursorPosition(), 0); // and from the caret's line
         QObject* labelledBy = nullptr;
         for (const auto& [other, relation] : reader->relations(QAccessible::Label))
             labelledBy = other->object();
