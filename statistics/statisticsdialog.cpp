@@ -1,5 +1,7 @@
 #include "statistics/statisticsdialog.h"
 
+#include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,11 +37,12 @@ class FigureField : public QLineEdit {
 
   protected:
     void focusInEvent(QFocusEvent* event) override {
-        QLineEdit::focusInEvent(event);
-        deselect();
-        // The caret at the start: Orca reads the line where the caret is,
-        // and reads nothing with it past the end.
-        setCursorPosition(0);
+        // Taken as a focus that Tab did not bring, it selects nothing and the
+        // caret stays at the start, where Orca reads the line (at the end it
+        // read the caption alone); moving it once the focus is in would make
+        // Orca drop what it was saying of the figure.
+        QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
     }
     void paintEvent(QPaintEvent* event) override {
         QLineEdit::paintEvent(event);
@@ -53,10 +56,69 @@ class FigureField : public QLineEdit {
     }
 };
 
+// What a screen reader finds of a figure: read-only text, named by its
+// caption (the buddy), whose attributes run over the whole figure. Qt's own
+// line edit gives runs that end a character short, and Orca, which reads the
+// text run by run, said "1" of "12" and nothing of "5".
+class FigureAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit FigureAccessible(QLineEdit* figure)
+        : QAccessibleWidget(figure, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? figure()->text() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+    // Text: the figure, with a caret and no selection.
+    QString text(int start, int end) const override {
+        return figure()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(figure()->text().size()); }
+    int cursorPosition() const override { return figure()->cursorPosition(); }
+    void setCursorPosition(int position) override { figure()->setCursorPosition(position); }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return 0; }
+    void scrollToSubstring(int, int) override {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+
+  private:
+    QLineEdit* figure() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+QAccessibleInterface* FigureFactory(const QString&, QObject* object) {
+    if (auto* figure = dynamic_cast<FigureField*>(object))
+        return new FigureAccessible(figure);
+    return nullptr;
+}
+
 } // namespace
 
 StatisticsDialog::StatisticsDialog(QWidget* owner)
     : FixedDialog(owner, QStringLiteral("Statistiques"), 300, 205) {
+    static const bool figuresAccessible = [] {
+        QAccessible::installFactory(FigureFactory);
+        return true;
+    }();
+    Q_UNUSED(figuresAccessible);
     okButton = addButton(QStringLiteral("OK"), 189, 172, 103, 25);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -71,9 +71,13 @@ def focus_on(target):
 
 
 def menu(keys, what):
-    """A dialog (or just the menu) from F10; its OK closes it, then play goes on."""
+    """A dialog (or just the menu) from F10; its OK closes it, then play goes on.
+    "wait" is a player listening to the dialog as it opens."""
     for k in keys:
-        key(k, what)
+        if k == "wait":
+            time.sleep(1.5)
+        else:
+            key(k, what)
     time.sleep(0.5)
 
 
@@ -96,8 +100,8 @@ def main():
                13: (["F10", "Right", "c", "Return"], "Clavier"),
                18: (["F10", "Right", "p", "Return"], "A Propos"),
                23: (["F10", "m", "Return"], "Meilleurs Temps"),
-               28: (["F10", "s", "Tab", "Tab", "Tab", "shift+Tab", "shift+Tab", "shift+Tab",
-                     "Return"], "Statistiques")}
+               28: (["F10", "s", "wait", "Tab", "Tab", "Tab", "shift+Tab", "shift+Tab",
+                     "shift+Tab", "Return"], "Statistiques")}
     for step, move in enumerate(moves, 1):
         if move[0] == "D":
             stock = [n for n, f in items() if n.startswith("Pioche")][0]

@@ -198,6 +198,13 @@ void TestStatisticsDialog::eachFigureIsTiedToItsCaption() {
         QVERIFY(reader->state().readOnly);
         QCOMPARE(reader->text(QAccessible::Name), caption->text());
         QCOMPARE(reader->text(QAccessible::Value), figures[i]);
+        // Its text in one run of attributes, the whole figure: a screen reader
+        // reading run by run reads it all.
+        QAccessibleTextInterface* text = reader->textInterface();
+        QVERIFY(text);
+        int start = -1, end = -1;
+        text->attributes(0, &start, &end);
+        QCOMPARE(text->text(start, end), figures[i]);
         QVERIFY(!figure->hasSelectedText());   // read without "selected"
         QCOMPARE(figure->cursorPosition(), 0); // and from the caret's line
         QObject* labelledBy = nullptr;
