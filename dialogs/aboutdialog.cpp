@@ -59,6 +59,12 @@ AboutDialog::AboutDialog(QWidget* owner)
 
     authorLabel = addLabel(panel, QStringLiteral("Par Oxbel"), 208, 32, 57, 13, false);
     authorLabel->setObjectName(QStringLiteral("authorLabel"));
+    // A screen reader reading out a dialog as it opens passes over labels
+    // of fewer than three words (Orca does): the title's name carries the
+    // author's line too, so the box is read from its first line.
+    QString author = authorLabel->text();
+    author[0] = author[0].toLower(); // "Trézelle, par Oxbel"
+    titleLabel->setAccessibleName(titleLabel->text() + QStringLiteral(", ") + author);
     dateLabel = addLabel(panel, QStringLiteral("Compilé le 22/9/99"), 208, 72, 64, 13, true);
     dateLabel->setObjectName(QStringLiteral("dateLabel"));
     freewareLabel =

@@ -2,9 +2,6 @@
 
 #include "dialogs/textbox.h"
 
-#include <QFrame>
-#include <QPushButton>
-
 namespace {
 
 // Four blocks with two empty lines between them: the warning, the freeware
@@ -64,19 +61,4 @@ QStringList helpLines() {
 } // namespace
 
 GameHelpDialog::GameHelpDialog(QWidget* owner)
-    : FixedDialog(owner, QStringLiteral("Trézelle - Le Jeu..."), 344, 214) {
-    bevel = addBevel(this, 8, 8, 329, 161);
-    bevel->setObjectName(QStringLiteral("bevel"));
-
-    textBox = new TextBox(this, helpLines(), true);
-    textBox->setObjectName(QStringLiteral("textBox"));
-    textBox->setGeometry(16, 16, 313, 145);
-
-    okButton = addButton(QStringLiteral("OK"), 7, 180, 330, 25);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-
-    setTabOrder(okButton, textBox);
-    okButton->setFocus();
-}
+    : TextDialog(owner, QStringLiteral("Trézelle - Le Jeu..."), helpLines(), true, HelpLayout) {}

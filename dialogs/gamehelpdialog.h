@@ -1,19 +1,11 @@
 #pragma once
 
-#include "dialogs/fixeddialog.h"
-
-class QFrame;
-class QPlainTextEdit;
-class QPushButton;
+#include "dialogs/textbox.h"
 
 // The game help: a disclaimer, the freeware note, the commands and a signature,
 // in a read-only text box.
-class GameHelpDialog : public FixedDialog {
+class GameHelpDialog : public TextDialog {
     Q_OBJECT
   public:
     explicit GameHelpDialog(QWidget* owner);
-
-    QFrame* bevel;
-    QPlainTextEdit* textBox;
-    QPushButton* okButton;
 };

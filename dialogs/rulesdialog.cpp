@@ -2,9 +2,6 @@
 
 #include "dialogs/textbox.h"
 
-#include <QFrame>
-#include <QPushButton>
-
 namespace {
 
 // Continued lines keep the space at their end, as they were typed. A no-break
@@ -40,20 +37,5 @@ QStringList rulesLines() {
 } // namespace
 
 RulesDialog::RulesDialog(QWidget* owner)
-    : FixedDialog(owner, QStringLiteral("Trezelle - règles du jeu..."), 339, 253) {
-    bevel = addBevel(this, 8, 8, 321, 201);
-    bevel->setObjectName(QStringLiteral("bevel"));
-
-    textBox = new TextBox(this, rulesLines(), false);
-    textBox->setObjectName(QStringLiteral("textBox"));
-    textBox->setGeometry(16, 16, 305, 185);
-
-    okButton = addButton(QStringLiteral("OK"), 8, 220, 321, 25);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    // The button's only job is its modal result.
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-
-    setTabOrder(okButton, textBox);
-    okButton->setFocus();
-}
+    : TextDialog(owner, QStringLiteral("Trezelle - règles du jeu..."), rulesLines(), false,
+                 {{339, 253}, {8, 8, 321, 201}, {16, 16, 305, 185}, {8, 220, 321, 25}}) {}

@@ -1,19 +1,11 @@
 #pragma once
 
-#include "dialogs/fixeddialog.h"
-
-class QFrame;
-class QPlainTextEdit;
-class QPushButton;
+#include "dialogs/textbox.h"
 
 // The rules of the game, in an editable text box that nobody saves: whatever the
 // player types there is gone with the instance.
-class RulesDialog : public FixedDialog {
+class RulesDialog : public TextDialog {
     Q_OBJECT
   public:
     explicit RulesDialog(QWidget* owner);
-
-    QFrame* bevel;
-    QPlainTextEdit* textBox;
-    QPushButton* okButton;
 };

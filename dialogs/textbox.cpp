@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QKeyEvent>
+#include <QPushButton>
 
 QFrame* addBevel(QWidget* parent, int left, int top, int width, int height) {
     auto* bevel = new QFrame(parent);
@@ -38,4 +39,26 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+TextDialog::TextDialog(QWidget* owner, const QString& caption, const QStringList& lines,
+                       bool readOnly, const Layout& layout)
+    : FixedDialog(owner, caption, layout.client.width(), layout.client.height()) {
+    const QRect& b = layout.bevel;
+    bevel = addBevel(this, b.left(), b.top(), b.width(), b.height());
+    bevel->setObjectName(QStringLiteral("bevel"));
+
+    textBox = new TextBox(this, lines, readOnly);
+    textBox->setObjectName(QStringLiteral("textBox"));
+    textBox->setGeometry(layout.textBox);
+
+    const QRect& ok = layout.okButton;
+    okButton = addButton(QStringLiteral("OK"), ok.left(), ok.top(), ok.width(), ok.height());
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    // The button's only job is its modal result.
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    setTabOrder(okButton, textBox);
+    okButton->setFocus();
 }

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 
+#include "dialogs/fixeddialog.h"
+
 class QFrame;
+class QPushButton;
 
 // A lowered frame line around a part of a dialog, at a pixel rectangle of the
 // client area.
@@ -22,4 +27,26 @@ class TextBox : public QPlainTextEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// An information dialog: a text box inside a bevel, and an OK button under
+// them that closes it, first in the tab order.
+class TextDialog : public FixedDialog {
+    Q_OBJECT
+  public:
+    // Where each part lies in the client area.
+    struct Layout {
+        QSize client;
+        QRect bevel, textBox, okButton;
+    };
+    // The game help's layout, which the keys share.
+    static constexpr Layout HelpLayout{
+        {344, 214}, {8, 8, 329, 161}, {16, 16, 313, 145}, {7, 180, 330, 25}};
+
+    TextDialog(QWidget* owner, const QString& caption, const QStringList& lines, bool readOnly,
+               const Layout& layout);
+
+    QFrame* bevel;
+    QPlainTextEdit* textBox;
+    QPushButton* okButton;
 };

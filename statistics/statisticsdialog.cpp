@@ -1,9 +1,14 @@
 #include "statistics/statisticsdialog.h"
 
+#include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "filestore/failurewords.h"
 #include "game/clock.h"
@@ -24,18 +29,105 @@ constexpr int FigureWidth = 70; // to the frame's inside edge
 // The room under the frame for saying that the figures could not be kept.
 constexpr int NoteHeight = 40;
 
+// A figure: read-only text that Tab reaches. It keeps its text unselected
+// when it takes the focus, so a screen reader reads the caption and the
+// figure without "selected" and "unselected" around them, and shows the focus
+// with the style's focus rectangle instead of a selection.
+class FigureField : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        // Taken as a focus that Tab did not bring, it selects nothing and the
+        // caret stays at the start, where Orca reads the line (at the end it
+        // read the caption alone); moving it once the focus is in would make
+        // Orca drop what it was saying of the figure.
+        QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = QRect(QPoint(), QSize(fontMetrics().horizontalAdvance(text()) + 4, height()));
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+};
+
+// What a screen reader finds of a figure: read-only text, named by its
+// caption (the buddy), whose attributes run over the whole figure. Qt's own
+// line edit gives runs that end a character short, and Orca, which reads the
+// text run by run, said "1" of "12" and nothing of "5".
+class FigureAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit FigureAccessible(QLineEdit* figure)
+        : QAccessibleWidget(figure, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? figure()->text() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+    // Text: the figure, with a caret and no selection.
+    QString text(int start, int end) const override {
+        return figure()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(figure()->text().size()); }
+    int cursorPosition() const override { return figure()->cursorPosition(); }
+    void setCursorPosition(int position) override { figure()->setCursorPosition(position); }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return 0; }
+    void scrollToSubstring(int, int) override {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+
+  private:
+    QLineEdit* figure() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+QAccessibleInterface* FigureFactory(const QString&, QObject* object) {
+    if (auto* figure = dynamic_cast<FigureField*>(object))
+        return new FigureAccessible(figure);
+    return nullptr;
+}
+
 } // namespace
 
 StatisticsDialog::StatisticsDialog(QWidget* owner, const std::vector<StatisticsChange>& unsaved,
                                    const std::optional<QString>& notKept)
     : FixedDialog(owner, QStringLiteral("Statistiques"), 300, notKept ? 205 + NoteHeight : 205) {
+    static const bool figuresAccessible = [] {
+        QAccessible::installFactory(FigureFactory);
+        return true;
+    }();
+    Q_UNUSED(figuresAccessible);
     const int buttonTop = notKept ? 172 + NoteHeight : 172;
     okButton = addButton(QStringLiteral("OK"), 189, buttonTop, 103, 25);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     eraseButton = addButton(QStringLiteral("Effacer les statistiques"), 8, buttonTop, 160, 25);
     connect(eraseButton, &QPushButton::clicked, this, &StatisticsDialog::eraseStatistics);
-    setTabOrder(okButton, eraseButton);
 
     bevel = new QFrame(this);
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -47,10 +139,18 @@ StatisticsDialog::StatisticsDialog(QWidget* owner, const std::vector<StatisticsC
         auto* caption = new QLabel(StatisticsDialog::caption(Line(i)), this);
         caption->setFont(msSansSerif(LineFontPx));
         caption->setGeometry(CaptionLeft, top, FigureLeft - 8 - CaptionLeft, 20);
-        auto* figure = new QLabel(this);
+        auto* figure = new FigureField(this);
+        figure->setReadOnly(true);
+        figure->setFrame(false);
+        figure->setFocusPolicy(Qt::TabFocus);
+        // Drawn as a label: no ground of its own, the text where a label's
+        // starts (a line edit keeps two pixels to the left of its text).
+        figure->setTextMargins(-2, 0, 0, 0);
+        QPalette bare = figure->palette();
+        bare.setColor(QPalette::Base, Qt::transparent);
+        figure->setPalette(bare);
         figure->setGeometry(FigureLeft, top, FigureWidth, 20);
-        // A screen reader finds each figure with its caption: the caption is
-        // the figure's label, and the figure's name says both.
+        // A screen reader finds each figure named by its caption, its label.
         caption->setBuddy(figure);
         captionLabels[static_cast<std::size_t>(i)] = caption;
         figureLabels[static_cast<std::size_t>(i)] = figure;
@@ -66,6 +166,14 @@ StatisticsDialog::StatisticsDialog(QWidget* owner, const std::vector<StatisticsC
         notKeptLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         notKeptLabel->setGeometry(8, 166, 284, NoteHeight - 4);
     }
+
+    // Tab goes from OK down the figures, then to the erase button.
+    QWidget* previous = okButton;
+    for (QLineEdit* figure : figureLabels) {
+        setTabOrder(previous, figure);
+        previous = figure;
+    }
+    setTabOrder(previous, eraseButton);
 
     confirmErase = [this] { return askBeforeErasing(); };
     // What the file holds, with what this session could not add to it.
@@ -120,12 +228,11 @@ QString StatisticsDialog::figureText(const Statistics& s, Line line) {
 
 void StatisticsDialog::showStatistics() {
     for (int i = 0; i < LineCount; ++i) {
-        QLabel* figure = figureLabels[static_cast<std::size_t>(i)];
+        QLineEdit* figure = figureLabels[static_cast<std::size_t>(i)];
         const QString text = figureText(statistics_, Line(i));
         figure->setText(text);
         figure->setFont(fittedFont(msSansSerif(LineFontPx), text, FigureWidth, MinFigureFontPx));
-        QString name = caption(Line(i));
-        figure->setAccessibleName(name + QLatin1Char(' ') + text);
+        figure->setCursorPosition(0);
     }
 }
 

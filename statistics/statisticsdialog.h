@@ -16,6 +16,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 class StatisticsDialog : public FixedDialog {
@@ -53,7 +54,9 @@ class StatisticsDialog : public FixedDialog {
     // Says that the figures could not be kept, and why; only when they could not.
     QLabel* notKeptLabel = nullptr;
     std::array<QLabel*, LineCount> captionLabels{};
-    std::array<QLabel*, LineCount> figureLabels{};
+    // Read-only text that Tab reaches, drawn as a label: a screen reader
+    // reads each figure once, named by its caption.
+    std::array<QLineEdit*, LineCount> figureLabels{};
     QPushButton* eraseButton;
     QPushButton* okButton;
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include "dialogs/dealnumberdialog.h"
 #include "dialogs/fixeddialog.h"
 #include "dialogs/gamehelpdialog.h"
+#include "dialogs/keysdialog.h"
 #include "dialogs/pixelpicture.h"
 #include "dialogs/rulesdialog.h"
 #include "filestore/failurewords.h"
@@ -120,12 +122,10 @@ MainWindow::MainWindow(std::optional<DealNumber> firstDeal, QWidget* parent)
     settingsFile_ = settingsFileName();
 
     // Keyboard play: a focus among the table's items (arrows, Space, Enter,
-    // Escape), and Ctrl+Z for the undo command, which the menu does not show.
+    // Escape, T, E).
     focus_ = new TableFocus(tableWidget, *game_);
     focus_->showChanges = [this] { showChanges(); };
     tableWidget->raiseOverlay(); // the focus frame above the signature
-    auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
-    connect(undoKey, &QShortcut::activated, this, &MainWindow::undo);
     // F10 opens the first menu, as Alt does.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] {
@@ -185,6 +185,7 @@ void MainWindow::createMenu() {
         fichier->addAction(QStringLiteral("&Choisir une donne..."), this, &MainWindow::chooseDeal);
     chooseDealAction->setObjectName(QStringLiteral("chooseDealAction"));
     undoAction = fichier->addAction(QStringLiteral("&Annuler"), this, &MainWindow::undo);
+    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     hintAction = fichier->addAction(QStringLiteral("&Indice"), this, &MainWindow::hint);
     hintAction->setShortcut(QKeySequence(Qt::Key_H));
     fichier->addSeparator();
@@ -200,8 +201,25 @@ void MainWindow::createMenu() {
     QMenu* aide = menuBar()->addMenu(QStringLiteral("&Aide"));
     rulesAction = aide->addAction(QStringLiteral("&Règles..."), this, &MainWindow::showRules);
     gameHelpAction = aide->addAction(QStringLiteral("Le &Jeu..."), this, &MainWindow::showGameHelp);
+    keysAction = aide->addAction(QStringLiteral("&Clavier..."), this, &MainWindow::showKeys);
     aide->addSeparator();
     aboutAction = aide->addAction(QStringLiteral("A &Propos..."), this, &MainWindow::showAbout);
+
+    // Qt leaves the keys on the menu bar after F10, and after Escape in an
+    // open menu: once a menu has closed they go back to the table. The check
+    // waits for the event loop to turn: by then a menu the player moved to
+    // is open (and keeps them), or the dialog of a chosen command is up, and
+    // the table has them when it closes.
+    for (QAction* title : menuBar()->actions())
+        if (QMenu* menu = title->menu())
+            connect(menu, &QMenu::aboutToHide, this,
+                    [this] { QTimer::singleShot(0, this, &MainWindow::keysBackToTable); });
+}
+
+void MainWindow::keysBackToTable() {
+    if (QApplication::activePopupWidget())
+        return;
+    tableWidget->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::createViewMenu() {
@@ -351,8 +369,11 @@ bool MainWindow::event(QEvent* event) {
 }
 
 template <class Dialog, class... Args> void MainWindow::showDialog(Args... args) {
-    Dialog dialog(this, args...);
-    dialog.exec();
+    {
+        Dialog dialog(this, args...);
+        dialog.exec();
+    }
+    keysBackToTable();
 }
 
 void MainWindow::deal() {
@@ -430,6 +451,7 @@ void MainWindow::openBestTimes(bool rankWin, std::uint16_t seconds) {
     // believe it kept.
     if (failure)
         warnNotSaved(QStringLiteral("Meilleurs Temps"), *failure);
+    keysBackToTable();
 }
 
 void MainWindow::showStatistics() {
@@ -452,6 +474,7 @@ void MainWindow::showStatistics() {
     }
     if (failure)
         warnNotSaved(QStringLiteral("Statistiques"), *failure);
+    keysBackToTable();
 }
 
 void MainWindow::countStatistics(const std::vector<StatisticsChange>& changes) {
@@ -539,6 +562,9 @@ void MainWindow::showRules() {
 }
 void MainWindow::showGameHelp() {
     showDialog<GameHelpDialog>();
+}
+void MainWindow::showKeys() {
+    showDialog<KeysDialog>();
 }
 void MainWindow::showAbout() {
     showDialog<AboutDialog>();

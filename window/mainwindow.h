@@ -49,6 +49,7 @@ class MainWindow : public QMainWindow {
     QAction* quitAction = nullptr;
     QAction* rulesAction = nullptr;
     QAction* gameHelpAction = nullptr;
+    QAction* keysAction = nullptr;
     QAction* aboutAction = nullptr;
     QAction* normalSizeAction = nullptr;
     QAction* doubleSizeAction = nullptr;
@@ -70,6 +71,7 @@ class MainWindow : public QMainWindow {
     void quit();
     void showRules();
     void showGameHelp();
+    void showKeys();
     void showAbout();
     void tick();
     void press(int x, int y);
@@ -138,6 +140,9 @@ class MainWindow : public QMainWindow {
     // Every dialog is a fresh instance owned by the window, shown modally and
     // freed when it closes, whatever happens.
     template <class Dialog, class... Args> void showDialog(Args... args);
+    // Gives the keyboard back to the table once no menu is open: after a menu
+    // closes, however it was opened (F10, Alt, the mouse), and after a dialog.
+    void keysBackToTable();
 
     std::unique_ptr<TablePainter> painter_;
     std::unique_ptr<Services> services_;

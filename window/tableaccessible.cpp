@@ -207,9 +207,10 @@ QAccessibleInterface* TableAccessible::focusChild() const {
     TableFocus* f = focus();
     if (!f || !f->frameShown())
         return nullptr;
-    f->follow(); // the focused card may have left the table since
-    const int index = f->focusIndex();
-    return index < 0 ? nullptr : child(index);
+    // The focused card may have left the table since; the answer is where
+    // the focus will go, and asking moves nothing.
+    const std::optional<TableItem> item = f->followedItem();
+    return item ? itemInterface(*item) : nullptr;
 }
 
 QAccessibleInterface* TableAccessible::childAt(int x, int y) const {
@@ -224,12 +225,12 @@ QAccessibleInterface* TableAccessible::childAt(int x, int y) const {
     return nullptr;
 }
 
-void TableAccessible::sync(const std::function<void(QAccessibleEvent*)>& send) {
+void TableAccessible::syncGone(const std::function<void(QAccessibleEvent*)>& send) {
     TableFocus* f = focus();
     if (!f)
         return;
     const std::vector<TableItem> list = f->items();
-    // Gone: said while the object can still be asked about, then freed.
+    // Said while the object can still be asked about, then freed.
     for (auto it = children_.begin(); it != children_.end();) {
         const bool kept = std::any_of(list.begin(), list.end(), [&](const TableItem& item) {
             return item.sameThing(it->item);
@@ -244,8 +245,14 @@ void TableAccessible::sync(const std::function<void(QAccessibleEvent*)>& send) {
         QAccessible::deleteAccessibleInterface(it->id);
         it = children_.erase(it);
     }
-    // New: made now, so that a client hears of them before the focus lands there.
-    for (const TableItem& item : list) {
+}
+
+void TableAccessible::syncNew(const std::function<void(QAccessibleEvent*)>& send) {
+    TableFocus* f = focus();
+    if (!f)
+        return;
+    // Made now, so that a client hears of them before the focus lands there.
+    for (const TableItem& item : f->items()) {
         const bool known = std::any_of(children_.begin(), children_.end(),
                                        [&](const Child& c) { return c.item.sameThing(item); });
         if (known)

@@ -36,9 +36,14 @@ class TableAccessible : public QAccessibleWidget {
     QAccessibleInterface* itemInterface(const TableItem& item) const;
     // The notification child, named with the last announcement.
     QAccessibleInterface* notification() const;
-    // Drops the objects of items no longer on the table and makes those of new
-    // ones, sending through `send` the events that say so.
-    void sync(const std::function<void(QAccessibleEvent*)>& send);
+    // Makes the objects of items new on the table, and drops those of items no
+    // longer on it, sending through `send` the events that say so.
+    void syncNew(const std::function<void(QAccessibleEvent*)>& send);
+    void syncGone(const std::function<void(QAccessibleEvent*)>& send);
+    void sync(const std::function<void(QAccessibleEvent*)>& send) {
+        syncNew(send);
+        syncGone(send);
+    }
 
   private:
     struct Child {

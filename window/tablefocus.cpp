@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "game/game.h"
+#include "game/layout.h"
+#include "paint/tablepainter.h"
 #include "window/tableaccessible.h"
 #include "window/tablewidget.h"
 
@@ -17,6 +19,21 @@ namespace {
 bool IsIcon(const TableItem& item) {
     return item.kind == TableItem::Kind::NewDeal || item.kind == TableItem::Kind::Undo ||
            item.kind == TableItem::Kind::Quit;
+}
+
+// What the frame goes around: the item, and below a lit icon its caption,
+// which the frame would otherwise cross.
+QRect FramedArea(const TableItem& item) {
+    switch (item.kind) {
+    case TableItem::Kind::NewDeal:
+        return item.area | toQRect(DealCaption.clear);
+    case TableItem::Kind::Undo:
+        return item.area | toQRect(UndoCaption.clear);
+    case TableItem::Kind::Quit:
+        return item.area | toQRect(QuitCaption.clear);
+    default:
+        return item.area;
+    }
 }
 
 int SquaredDistance(QPoint a, QPoint b) {
@@ -34,6 +51,8 @@ TableFocus::TableFocus(TableWidget* table, const Game& game)
     table_->setFocusPolicy(Qt::StrongFocus);
     table_->setFocus();
     table_->installEventFilter(this);
+    // Every frame over the table keeps clear of the items around it.
+    table_->overlay().keepClear = [this](const QRect& area) { return keepClearOf(area); };
 }
 
 std::vector<TableItem> TableFocus::items() const {
@@ -50,19 +69,13 @@ int TableFocus::focusIndex() const {
     return -1;
 }
 
-bool TableFocus::follow() {
+std::optional<TableItem> TableFocus::followedItem() const {
     if (!hasFocus_)
-        return false;
+        return std::nullopt;
     const std::vector<TableItem> list = items();
     for (const TableItem& item : list)
-        if (item.sameThing(focused_)) {
-            // Its strip may have grown to the whole card, or its selection changed.
-            const bool moved = item.area != focused_.area;
-            focused_ = item;
-            if (moved)
-                updateFrame();
-            return moved;
-        }
+        if (item.sameThing(focused_))
+            return item;
     // The focused card has left the table: the nearest card that can still be
     // played takes the focus, or the nearest item when no card is left.
     const QPoint from = focused_.area.center();
@@ -78,23 +91,48 @@ bool TableFocus::follow() {
         if (best)
             break;
     }
-    focused_ = *best; // the toolbar and the stock are always there
-    updateFrame();
-    notifyFocus();
-    return true;
+    return *best; // the toolbar and the stock are always there
+}
+
+bool TableFocus::follow() {
+    const std::optional<TableItem> now = followedItem();
+    if (!now)
+        return false;
+    const bool left = !now->sameThing(focused_);
+    // Its strip may have grown to the whole card, or its selection changed.
+    const bool moved = left || now->area != focused_.area;
+    focused_ = *now;
+    if (moved)
+        updateFrame();
+    if (left)
+        notifyFocus();
+    return moved;
 }
 
 void TableFocus::tableChanged(const Outcome& outcome) {
-    if (auto* table = dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(table_)))
-        table->sync(notify);
+    auto* table = dynamic_cast<TableAccessible*>(QAccessible::queryAccessibleInterface(table_));
+    // New items first, so that a client knows the item the focus may land
+    // on; the items that left after the words, whose speech a screen reader
+    // would otherwise hold back while it takes in the tree's changes.
+    if (table)
+        table->syncNew(notify);
     clearHint();
+    const TableItem before = focused_;
     follow();
     QString said = outcomeSpoken(outcome, pressed_);
     if (outcome.won)
         said += QStringLiteral(". Partie gagnée en ") + durationSpoken(game_.seconds());
     pressed_ = TableItem::Kind::Card;
+    // A screen reader cuts what it is saying for each new thing to say, so
+    // the focus's new item, said first as the focus lands, is said again
+    // after the result, in the same words: the result comes first and is
+    // cut by nothing of ours.
+    if (!said.isEmpty() && shown_ && hasFocus_ && !before.sameThing(focused_))
+        said += QStringLiteral(". ") + itemSpokenName(focused_, game_.stockCount());
     if (!said.isEmpty())
         announce(said);
+    if (table)
+        table->syncGone(notify);
 }
 
 bool TableFocus::eventFilter(QObject* watched, QEvent* event) {
@@ -166,6 +204,10 @@ bool TableFocus::handleKey(const QKeyEvent& key) {
         return true;
     case Qt::Key_T:
         announce(timeSpoken(game_.seconds()));
+        return true;
+    case Qt::Key_E: // the table's state
+        announce(tableSpokenSummary(game_.dealNumber(), game_.table(), game_.stockCount(),
+                                    game_.seconds()));
         return true;
     default:
         return false;
@@ -246,7 +288,7 @@ void TableFocus::showFrame(bool show) {
 
 // Where the frame was and where it is now are to be repainted.
 void TableFocus::updateFrame() {
-    table_->overlay().setFocusFrame(shown_ && hasFocus_ ? focused_.area : QRect());
+    table_->overlay().setFocusFrame(shown_ && hasFocus_ ? FramedArea(focused_) : QRect());
     // A focused icon shows its caption, as under the pointer.
     const bool onIcon = shown_ && hasFocus_ && IsIcon(focused_);
     if (table_->onMove && (onIcon || litIcon_)) {
@@ -254,6 +296,12 @@ void TableFocus::updateFrame() {
         litIcon_ = onIcon;
         table_->onMove(at.x(), at.y());
     }
+}
+
+FocusFrame TableFocus::frame() const {
+    if (!shown_ || !hasFocus_)
+        return {};
+    return focusFrame(FramedArea(focused_), keepClearOf(FramedArea(focused_)));
 }
 
 // A hint on show goes at the next key, press or move on the table, or when
@@ -276,6 +324,14 @@ void TableFocus::announce(const QString& text) {
     QAccessibleAnnouncementEvent announcement(table_, text);
     notify(&announcement);
 #endif
+}
+
+std::vector<QRect> TableFocus::keepClearOf(const QRect& area) const {
+    std::vector<QRect> clear{toQRect(SignatureArea)};
+    for (const TableItem& item : items())
+        if (!area.contains(item.area))
+            clear.push_back(item.area);
+    return clear;
 }
 
 void TableFocus::notifyFocus() {

@@ -4,10 +4,12 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "game/outcome.h"
 #include "window/tableitems.h"
+#include "window/tableoverlay.h"
 
 class Game;
 class QAccessibleEvent;
@@ -32,6 +34,8 @@ class TableFocus : public QObject {
     // The items as the table stands now.
     std::vector<TableItem> items() const;
     bool frameShown() const { return shown_; }
+    // The focus frame as it is painted; no outer rectangle when none shows.
+    FocusFrame frame() const;
     // The focused item's index in items(), -1 when nothing is focused.
     int focusIndex() const;
     bool hasFocusOn(const TableItem& item) const { return hasFocus_ && focused_.sameThing(item); }
@@ -51,6 +55,10 @@ class TableFocus : public QObject {
     // left the table, and takes the focused item's new area; true when the
     // frame has moved.
     bool follow();
+    // The item the focus is on, or would move to by follow(), as the table
+    // stands now; changes nothing, so that a screen reader's question never
+    // moves the focus nor lights an icon. Empty when nothing is focused.
+    std::optional<TableItem> followedItem() const;
 
     // Asks the window to show what changed; called after each key or pointer
     // event the focus handled.
@@ -74,6 +82,9 @@ class TableFocus : public QObject {
     void updateFrame();
     void clearHint();
     void notifyFocus();
+    // What the frame around `area` must leave clear: the items outside it
+    // and the signature.
+    std::vector<QRect> keepClearOf(const QRect& area) const;
 
     TableWidget* table_;
     const Game& game_;

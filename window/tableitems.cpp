@@ -112,21 +112,69 @@ QString timeSpoken(int seconds) {
     return QStringLiteral("Temps : ") + durationSpoken(seconds);
 }
 
+namespace {
+// What taking the face-up pyramid card at (column, row) would do to the cards
+// it lies over: ", découvrirait une carte" for a card it alone still covers,
+// ", couvre une carte avec Six de pique" for one that another card covers
+// too; empty when it lies over nothing.
+QString UncoverSpoken(const TableState& table, int column, int row) {
+    const auto& p = table.pyramid;
+    int uncovered = 0;
+    QStringList with; // the other card over each card it covers with another
+    for (int side : {-1, 1}) {
+        const CardPlace& over = p[column + side][row - 1];
+        if (row == 1 || over.card == 0)
+            continue;
+        const CardPlace& other = p[column + 2 * side][row];
+        if (other.card == 0)
+            ++uncovered;
+        else
+            with << (isExposed(table, column + 2 * side, row)
+                         ? cardSpokenName(other.card)
+                         : QStringLiteral("une carte face cachée"));
+    }
+    QStringList parts;
+    if (uncovered > 0)
+        parts << (uncovered == 1 ? QStringLiteral("découvrirait une carte")
+                                 : QStringLiteral("découvrirait deux cartes"));
+    for (int i = 0; i < with.size(); ++i)
+        parts << (i == 0 ? QStringLiteral("couvre une carte avec ")
+                         : QStringLiteral("une autre avec ")) +
+                     with[i];
+    return parts.isEmpty() ? QString() : QStringLiteral(", ") + parts.join(QStringLiteral(" et "));
+}
+} // namespace
+
 QString tableSpokenSummary(DealNumber deal, const TableState& table, int stockCards, int seconds) {
     int faceDown = 0;
-    for (const auto& column : table.pyramid)
-        for (const CardPlace& place : column)
-            if (place.card != 0 && !isExposed(table, place.column, place.row))
+    int left = stockCards;
+    QStringList faceUp;
+    for (int row = 1; row <= 6; ++row)
+        for (int column = 1; column <= 11; ++column) {
+            const CardPlace& place = table.pyramid[column][row];
+            if (place.card == 0)
+                continue;
+            ++left;
+            if (!isExposed(table, column, row))
                 ++faceDown;
+            else
+                faceUp << cardSpokenName(place.card) + QStringLiteral(", rangée %1").arg(row) +
+                              UncoverSpoken(table, column, row);
+        }
     QStringList row;
     if (table.rowFirst != 0)
         for (int slot = table.rowFirst; slot <= table.rowLast; ++slot)
-            if (table.drawRow[slot].card != 0)
+            if (table.drawRow[slot].card != 0) {
                 row << cardSpokenName(table.drawRow[slot].card);
+                ++left;
+            }
     QString words = QStringLiteral("Donne numéro %1 ; ").arg(deal);
-    words += QStringLiteral("Pyramide : %1 face cachée ; ").arg(Count(faceDown, "carte", "cartes"));
-    words += row.isEmpty() ? QStringLiteral("rangée vide")
-                           : QStringLiteral("rangée : ") + row.join(QStringLiteral(", "));
+    words += Count(left, "carte restante", "cartes restantes") + QStringLiteral(" ; ");
+    words += QStringLiteral("Pyramide : %1 face cachée").arg(Count(faceDown, "carte", "cartes"));
+    if (!faceUp.isEmpty())
+        words += QStringLiteral(" ; ") + faceUp.join(QStringLiteral(" ; "));
+    words += row.isEmpty() ? QStringLiteral(" ; rangée vide")
+                           : QStringLiteral(" ; rangée : ") + row.join(QStringLiteral(", "));
     words += QStringLiteral(" ; pioche : ") + Count(stockCards, "carte", "cartes");
     return words + QStringLiteral(" ; ") + timeSpoken(seconds);
 }

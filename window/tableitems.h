@@ -48,8 +48,12 @@ QString cardSpokenName(CardNumber card); // "Dame de pique"
 // count of cards it holds, "Donne".
 QString itemSpokenName(const TableItem& item, int stockCards);
 // What a sighted player sees of the table at a glance, for the table's
-// description: the deal's number, the cards still face down in the pyramid, the drawn row's cards
-// from first to last (the covered ones too), the stock and the time.
+// description: the deal's number, the cards left in all, the cards still face
+// down in the pyramid, each face-up pyramid card with what taking it would
+// uncover ("Dame de pique, rangée 5, découvrirait une carte") or the card that
+// still covers with it a card above ("couvre une carte avec Six de pique"), the
+// drawn row's cards from first to last (the covered ones too), the stock and
+// the time.
 QString tableSpokenSummary(DealNumber deal, const TableState& table, int stockCards, int seconds);
 // A time in words: "2 minutes 5 secondes"; with "Temps : " before it for the clock.
 QString durationSpoken(int seconds);

@@ -21,15 +21,58 @@ void Ring(QPainter& painter, const QRect& r, int width, const QColor& colour) {
 
 } // namespace
 
-QRect focusFrameBounds(const QRect& area) {
-    return area.adjusted(-2 * FrameLine, -2 * FrameLine, 2 * FrameLine, 2 * FrameLine);
+FocusFrame focusFrame(const QRect& item, const std::vector<QRect>& keepClear) {
+    constexpr int Width = 2 * FrameLine;
+    // An item that reaches under something to keep clear (the quit icon
+    // under the signature) is framed where it shows.
+    QRect area = item;
+    for (const QRect& clear : keepClear)
+        if (clear.intersects(area)) {
+            if (clear.left() > area.left())
+                area.setRight(std::min(area.right(), clear.left() - 1));
+            else if (clear.right() < area.right())
+                area.setLeft(std::max(area.left(), clear.right() + 1));
+        }
+    FocusFrame frame{area.adjusted(-Width, -Width, Width, Width),
+                     QMargins(FrameLine, FrameLine, FrameLine, FrameLine)};
+    // The band each side takes outside the item, corners left out.
+    const QRect left(area.left() - Width, area.top(), Width, area.height());
+    const QRect right(area.right() + 1, area.top(), Width, area.height());
+    const QRect top(area.left(), area.top() - Width, area.width(), Width);
+    const QRect bottom(area.left(), area.bottom() + 1, area.width(), Width);
+    for (const QRect& clear : keepClear) {
+        if (left.intersects(clear)) {
+            frame.outer.setLeft(area.left());
+            frame.lines.setLeft(FrameLine / 2);
+        }
+        if (right.intersects(clear)) {
+            frame.outer.setRight(area.right());
+            frame.lines.setRight(FrameLine / 2);
+        }
+        if (top.intersects(clear)) {
+            frame.outer.setTop(area.top());
+            frame.lines.setTop(FrameLine / 2);
+        }
+        if (bottom.intersects(clear)) {
+            frame.outer.setBottom(area.bottom());
+            frame.lines.setBottom(FrameLine / 2);
+        }
+    }
+    return frame;
 }
 
-void paintFocusFrame(QPainter& painter, const QRect& area) {
-    const QRect outer = focusFrameBounds(area);
-    Ring(painter, outer, FrameLine, QColor(255, 255, 0));
-    Ring(painter, outer.adjusted(FrameLine, FrameLine, -FrameLine, -FrameLine), FrameLine,
-         Qt::black);
+QRect focusFrameBounds(const QRect& area, const std::vector<QRect>& keepClear) {
+    return focusFrame(area, keepClear).outer;
+}
+
+void paintFocusFrame(QPainter& painter, const QRect& area, const std::vector<QRect>& keepClear) {
+    const FocusFrame frame = focusFrame(area, keepClear);
+    const QRect middle = frame.outer - frame.lines;
+    const QRect inner = middle - frame.lines;
+    for (const QRect& r : QRegion(frame.outer) - QRegion(middle))
+        painter.fillRect(r, QColor(255, 255, 0));
+    for (const QRect& r : QRegion(middle) - QRegion(inner))
+        painter.fillRect(r, Qt::black);
 }
 
 // ---- The focus frame ------------------------------------------------------------
@@ -44,12 +87,15 @@ void TableOverlay::setFocusFrame(const QRect& area) {
 }
 
 void TableOverlay::paint(QPainter& painter) const {
+    const auto clearOf = [this](const QRect& area) {
+        return keepClear ? keepClear(area) : std::vector<QRect>();
+    };
     if (!focusArea_.isEmpty())
-        paintFocusFrame(painter, focusArea_);
+        paintFocusFrame(painter, focusArea_, clearOf(focusArea_));
     if (hintText_.isEmpty())
         return;
     for (const QRect& area : hintAreas_)
-        paintFocusFrame(painter, area);
+        paintFocusFrame(painter, area, clearOf(area));
     // The text on black inside the frame's yellow, so it reads on the green
     // and over cards alike.
     const QRect box = hintTextArea();

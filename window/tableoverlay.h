@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QRegion>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -11,9 +13,21 @@ class QWidget;
 // The focus frame around `area` (table pixels): two pixels of black just
 // around the item inside two of yellow, so that one of them stands out on the
 // green, on a white face or strip, on a card back and on an inverted card.
-// focusFrameBounds is the part it covers.
-QRect focusFrameBounds(const QRect& area);
-void paintFocusFrame(QPainter& painter, const QRect& area);
+//
+// focusFrame is the one place of the frame's geometry. Where a side of the
+// frame would cover any of `keepClear` (the neighbouring items, whose index
+// would be hidden, and the signature), that side is drawn inside the item
+// instead, one pixel of yellow on the item's edge and one of black inside it,
+// so that it hides no more of the item's own index than its edge.
+struct FocusFrame {
+    QRect outer;    // the part the frame covers
+    QMargins lines; // how wide each colour is on each side
+};
+FocusFrame focusFrame(const QRect& area, const std::vector<QRect>& keepClear = {});
+// The part the frame covers at most, whatever it must keep clear.
+QRect focusFrameBounds(const QRect& area, const std::vector<QRect>& keepClear = {});
+void paintFocusFrame(QPainter& painter, const QRect& area,
+                     const std::vector<QRect>& keepClear = {});
 
 // What is drawn over the table picture on the screen, never into it: the
 // keyboard's focus frame, and a hint's frames with its chance in a box beside
@@ -45,6 +59,10 @@ class TableOverlay {
     // The part of the table where anything was or is, since the last call,
     // which it forgets.
     QRegion takeChangedRegion();
+
+    // What a frame around an area must leave clear (the keyboard's focus
+    // knows the items around it); nothing by default.
+    std::function<std::vector<QRect>(const QRect&)> keepClear;
 
   private:
     const QWidget& table_;

@@ -153,10 +153,13 @@ def focus_on(target):
 def removal(first, words, gone):
     """Space on `first` (focused) removes `gone`; checks the words, the
     children removed, and a spoken focus on another object when the focused
-    card left."""
+    card left, whose name the notification says again after the result, so
+    that the result comes first and the focus's speech does not cut it."""
     before = [p for n, f, p in items() if f][0]
     start = key("space")
-    expect_said(start, words, f"Space on {first}")
+    if not pump(5, lambda: any(w.startswith(words + ". ") for w in said(start))):
+        fail(f"Space on {first}: expected {words!r} and the new focus spoken, heard {said(start)!r}")
+        return
     pump(0.3)
     removed = [e for e in events[start:] if e[0].startswith("object:children-changed:remove")]
     if len(removed) < len(gone):
@@ -167,6 +170,15 @@ def removal(first, words, gone):
     landed = focus_events(start)[-1]
     if landed[4] == before or any(landed[3].startswith(g + ",") for g in gone):
         fail(f"{words}: the focus landed on {landed[3]!r} {landed[4]}, the card that left")
+    spoken = [w for w in said(start) if w.startswith(words)][-1]
+    if spoken != f"{words}. {landed[3]}":
+        fail(f"{words}: the notification said {spoken!r}, the focus is on {landed[3]!r}")
+    # The notification comes after the focus, so nothing of ours speaks over it.
+    order = [e for e in events[start:] if e[0].startswith(("object:state-changed:focused",
+                                                            "object:state-changed:showing"))
+             and e[1] == 1]
+    if order[-1][2] != "notification":
+        fail(f"{words}: the last thing said was {order[-1][3]!r}, not the result")
 
 
 def main():
@@ -199,6 +211,32 @@ def main():
     start = key("t")
     if not pump(5, lambda: any(s.startswith("Temps : ") for s in said(start))):
         fail("T did not speak the time")
+    start = key("e")
+    if not pump(5, lambda: any(s.startswith("Donne numéro 2 ; 52 cartes restantes ; Pyramide : 15 cartes face cachée ; ")
+                               for s in said(start))):
+        fail(f"E did not speak the table: {said(start)!r}")
+
+    # After a menu, and after a dialog chosen in it, the arrows play on the
+    # table again: F10 then Escape; F10, Aide, Clavier..., its OK.
+    for way, keys in [("F10 then Escape", ["F10", "Escape"]),
+                      ("the keys dialog", ["F10", "Right", "c", "Return"])]:
+        for k in keys:
+            key(k)
+            pump(0.4)
+        # Without a window manager nobody gives the window back its X focus
+        # after a dialog (giving it back after the menu alone would hide the
+        # fault: the menu bar leaves its keyboard mode when the window loses
+        # the focus).
+        if way != "F10 then Escape":
+            subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True)
+        pump(0.3)
+        start = key("Right")
+        on_table = lambda: [e for e in focus_events(start)
+                            if e[4] in [p for n, f, p in items()]]
+        if not pump(5, on_table):
+            fail(f"after {way}, Right moved no focus on the table: {focus_events(start)}")
+        key("Left")
+        pump(0.3)
 
     for step, move in enumerate(moves, 1):
         last = step == len(moves)

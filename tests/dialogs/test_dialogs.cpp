@@ -2,10 +2,12 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/dealnumberdialog.h"
 #include "dialogs/gamehelpdialog.h"
+#include "dialogs/keysdialog.h"
 #include "dialogs/rulesdialog.h"
 #include "tests/dialogs/dialogface.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
@@ -26,6 +28,8 @@ std::unique_ptr<FixedDialog> makeDialog(const QString& kind, QWidget* owner = nu
         return std::make_unique<RulesDialog>(owner);
     if (kind == "lejeu")
         return std::make_unique<GameHelpDialog>(owner);
+    if (kind == "clavier")
+        return std::make_unique<KeysDialog>(owner);
     return std::make_unique<AboutDialog>(owner);
 }
 
@@ -44,6 +48,7 @@ void addDialogRows() {
     QTest::newRow("rules") << "regles";
     QTest::newRow("game help") << "lejeu";
     QTest::newRow("about") << "apropos";
+    QTest::newRow("keys") << "clavier";
 }
 
 } // namespace
@@ -76,6 +81,7 @@ class DialogsTest : public QObject {
     void aboutLabelsAreSilverOnBlackWithTheirFonts();
     void dealNumberTextsFitTheirPlaces_data();
     void dealNumberTextsFitTheirPlaces();
+    void aboutIsReadFromItsFirstLine();
 };
 
 void DialogsTest::frameHasCaptionSizeAndOnlyACloseBox_data() {
@@ -86,6 +92,7 @@ void DialogsTest::frameHasCaptionSizeAndOnlyACloseBox_data() {
     QTest::newRow("game help") << "lejeu" << QString("Trézelle - Le Jeu...") << QSize(344, 214);
     QTest::newRow("about") << "apropos" << QString("Oxbel - A Propos De Trézelle")
                            << QSize(306, 218);
+    QTest::newRow("keys") << "clavier" << QString("Trézelle - Clavier...") << QSize(344, 214);
 }
 
 void DialogsTest::frameHasCaptionSizeAndOnlyACloseBox() {
@@ -126,6 +133,13 @@ void DialogsTest::controlsSitAtTheirPlaces_data() {
                                    << "picture" << QRect(2, 2, 200, 100);
     QTest::newRow("about OK") << "apropos"
                               << "okButton" << QRect(8, 188, 289, 25);
+    // The keys in the look of the game help.
+    QTest::newRow("keys bevel") << "clavier"
+                                << "bevel" << QRect(8, 8, 329, 161);
+    QTest::newRow("keys memo") << "clavier"
+                               << "textBox" << QRect(16, 16, 313, 145);
+    QTest::newRow("keys OK") << "clavier"
+                             << "okButton" << QRect(7, 180, 330, 25);
 }
 
 void DialogsTest::controlsSitAtTheirPlaces() {
@@ -213,6 +227,7 @@ void DialogsTest::enterInsideATextBoxDoesNotClose_data() {
     QTest::addColumn<int>("linesAfterEnter");
     QTest::newRow("rules: a line break") << "regles" << 23;
     QTest::newRow("game help: nothing") << "lejeu" << 38;
+    QTest::newRow("keys: nothing") << "clavier" << 14;
 }
 
 void DialogsTest::enterInsideATextBoxDoesNotClose() {
@@ -255,6 +270,7 @@ void DialogsTest::signsKeepToTheirWord_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("rules") << "regles";
     QTest::newRow("game help") << "lejeu";
+    QTest::newRow("keys") << "clavier";
 }
 
 void DialogsTest::signsKeepToTheirWord() {
@@ -275,6 +291,7 @@ void DialogsTest::everyLineFitsItsBox_data() {
     for (const char* family : {"Liberation Sans", "DejaVu Sans"}) {
         QTest::addRow("rules, %s", family) << "regles" << QString(family);
         QTest::addRow("game help, %s", family) << "lejeu" << QString(family);
+        QTest::addRow("keys, %s", family) << "clavier" << QString(family);
     }
 }
 
@@ -511,6 +528,27 @@ void DialogsTest::dealNumberTextsFitTheirPlaces() {
         QVERIFY(!why.isEmpty());
         QVERIFY2(metrics.horizontalAdvance(why) <= reason->width(), qPrintable(why));
     }
+}
+
+// A screen reader reads out a dialog's labels of three words or more as it
+// opens, top to bottom (Orca 43 passes over shorter ones): what it reads
+// holds every line of the about box, from the first.
+void DialogsTest::aboutIsReadFromItsFirstLine() {
+    AboutDialog dialog(nullptr);
+    QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    QString read;
+    for (QLabel* label : labels) {
+        const QString name = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        if (name.split(u' ', Qt::SkipEmptyParts).size() >= 3)
+            read += name + u'\n';
+    }
+    QVERIFY2(read.startsWith(QStringLiteral("Trézelle, par Oxbel\n")), qPrintable(read));
+    for (QLabel* label : labels)
+        if (!label->text().isEmpty())
+            QVERIFY2(read.contains(label->text(), Qt::CaseInsensitive), qPrintable(label->text()));
 }
 
 QTEST_MAIN(DialogsTest)

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,7 +39,7 @@ QByteArray bytesOf(const Statistics& s) {
 
 QStringList figures(const StatisticsDialog& dialog) {
     QStringList shown;
-    for (const QLabel* figure : dialog.figureLabels)
+    for (const QLineEdit* figure : dialog.figureLabels)
         shown << figure->text();
     return shown;
 }
@@ -150,7 +151,7 @@ void TestStatisticsDialog::everyLineFitsInsideTheFrame() {
     QRect previous;
     for (int i = 0; i < StatisticsDialog::LineCount; ++i) {
         QLabel* caption = dialog.captionLabels[std::size_t(i)];
-        QLabel* figure = dialog.figureLabels[std::size_t(i)];
+        QLineEdit* figure = dialog.figureLabels[std::size_t(i)];
         QCOMPARE(QFontInfo(caption->font()).family(), family);
         const QFontMetrics metrics(caption->font());
         const QRect ink = metrics.boundingRect(caption->text());
@@ -176,28 +177,57 @@ void TestStatisticsDialog::everyLineFitsInsideTheFrame() {
     QVERIFY(!dialog.eraseButton->geometry().intersects(dialog.okButton->geometry()));
 }
 
-// A screen reader finds each figure labelled by its caption, and names it
-// with both; focus starts on OK.
+// A screen reader finds each figure as read-only text labelled by its
+// caption and named by it alone, so the caption is read once; Tab goes from
+// OK down the figures to the erase button; each figure looks as a label of
+// its text would.
 void TestStatisticsDialog::eachFigureIsTiedToItsCaption() {
     writeFile(bytesOf({12, 5, 2, 3, 1234}));
     StatisticsDialog dialog(nullptr);
     QVERIFY(showActive(dialog));
     QCOMPARE(QApplication::focusWidget(), dialog.okButton);
-    const QStringList names{"Parties jouées : 12",
-                            "Parties gagnées : 5",
-                            "Pourcentage de victoires : 42 %",
-                            "Série de victoires en cours : 2",
-                            "Meilleure série : 3",
-                            "Temps moyen d'une victoire : 4 : 07"};
+    const QStringList figures{"12", "5", "42 %", "2", "3", "4 : 07"};
     for (int i = 0; i < StatisticsDialog::LineCount; ++i) {
-        QLabel* figure = dialog.figureLabels[std::size_t(i)];
+        QLineEdit* figure = dialog.figureLabels[std::size_t(i)];
+        QLabel* caption = dialog.captionLabels[std::size_t(i)];
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), figure);
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(figure);
         QVERIFY(reader);
-        QCOMPARE(reader->text(QAccessible::Name), names[i]);
+        QCOMPARE(reader->role(), QAccessible::EditableText);
+        QVERIFY(reader->state().readOnly);
+        QCOMPARE(reader->text(QAccessible::Name), caption->text());
+        QCOMPARE(reader->text(QAccessible::Value), figures[i]);
+        // Its text in one run of attributes, the whole figure: a screen reader
+        // reading run by run reads it all.
+        QAccessibleTextInterface* text = reader->textInterface();
+        QVERIFY(text);
+        int start = -1, end = -1;
+        text->attributes(0, &start, &end);
+        QCOMPARE(text->text(start, end), figures[i]);
+        QVERIFY(!figure->hasSelectedText());   // read without "selected"
+        QCOMPARE(figure->cursorPosition(), 0); // and from the caret's line
         QObject* labelledBy = nullptr;
         for (const auto& [other, relation] : reader->relations(QAccessible::Label))
             labelledBy = other->object();
-        QCOMPARE(labelledBy, dialog.captionLabels[std::size_t(i)]);
+        QCOMPARE(labelledBy, caption);
+        // Typing changes nothing.
+        QTest::keyClicks(figure, "9");
+        QCOMPARE(figure->text(), figures[i]);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog.eraseButton);
+
+    // Unfocused, a figure is the label it was: the same pixels on the dialog.
+    dialog.okButton->setFocus();
+    QTest::qWait(20);
+    for (QLineEdit* figure : dialog.figureLabels) {
+        QLabel label(figure->text(), &dialog);
+        label.setFont(figure->font());
+        label.setGeometry(figure->geometry());
+        const QImage asLabel = label.grab().toImage();
+        label.hide();
+        QCOMPARE(figure->grab().toImage(), asLabel);
     }
 }
 

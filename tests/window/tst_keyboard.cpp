@@ -4,7 +4,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
@@ -98,36 +100,41 @@ bool FocusOn(MainWindow& form, const QString& name) {
     return Focused(form) == name;
 }
 
-// How many pixels of the screen's table differ from the table picture with a
-// frame just around `area` (black, then yellow outside it), or with no frame
-// when `area` is empty. The signature, which lies over the table, is left out.
-int PixelsOffFrame(MainWindow& form, const QRect& area) {
+// How many pixels of the screen's table differ from the table picture with
+// `frame` over it (yellow along the inside of its outer edge, black inside
+// the yellow, each as wide as its side's lines say), or with no frame when
+// `frame.outer` is empty. The signature, which lies over the table, is left
+// out; the frame must keep clear of it.
+int PixelsOffFrame(MainWindow& form, const FocusFrame& frame) {
     const QImage shown = Shown(form);
     const QImage& picture = form.painter().image();
-    // Two pixels of black around the item, two of yellow around them, over
-    // the signature too.
-    const QRect black = area.adjusted(-2, -2, 2, 2), yellow = area.adjusted(-4, -4, 4, 4);
+    const QRect middle = frame.outer - frame.lines, inner = middle - frame.lines;
     const QRect signature = form.signature->geometry();
+    if (frame.outer.intersects(signature))
+        return -1;
     int differing = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QPoint p(x, y);
-            if (signature.contains(p) &&
-                (area.isEmpty() || !yellow.contains(p) || area.contains(p)))
+            if (signature.contains(p))
                 continue;
             QRgb want = picture.pixel(p);
-            if (!area.isEmpty() && black.contains(p) && !area.contains(p))
-                want = qRgb(0, 0, 0);
-            else if (!area.isEmpty() && yellow.contains(p) && !black.contains(p))
+            if (frame.outer.contains(p) && !middle.contains(p))
                 want = qRgb(255, 255, 0);
+            else if (middle.contains(p) && !inner.contains(p))
+                want = qRgb(0, 0, 0);
             differing += (shown.pixel(p) & 0xFFFFFF) != (want & 0xFFFFFF);
         }
     return differing;
 }
+int PixelsOffFrame(MainWindow& form, const QRect& noFrame) {
+    Q_ASSERT(noFrame.isEmpty());
+    return PixelsOffFrame(form, FocusFrame{noFrame, {}});
+}
 
-QRect FocusedArea(MainWindow& form) {
-    const TableFocus* focus = form.tableWidget->findChild<TableFocus*>();
-    return focus->items().at(focus->focusIndex()).area;
+// The frame where the focus has it.
+FocusFrame FocusedFrame(MainWindow& form) {
+    return form.focus()->frame();
 }
 
 } // namespace
@@ -156,6 +163,10 @@ class TestKeyboard : public QObject {
     void announcesFocusAndWhatEachActionDid();
     void pointerLeavingPutsTheIconsOut();
     void f10OpensTheFirstMenu();
+    void keysComeBackToTheTable_data();
+    void keysComeBackToTheTable();
+    void eSaysTheTableAtAnyTime();
+    void aScreenReadersQuestionChangesNothing();
 
   private:
     std::unique_ptr<MainWindow> form_;
@@ -352,7 +363,7 @@ void TestKeyboard::focusStaysOnACardWhenARowKingLeaves() {
     Key(form, Qt::Key_Return);
     QVERIFY(form.game().tableText().find("KH") == std::string::npos);
     QCOMPARE(Focused(form), focus);
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
 }
 
 // The keypad's arrows and Enter come with Qt::KeypadModifier; they play as
@@ -370,26 +381,43 @@ void TestKeyboard::keypadKeysPlayAsTheMainOnes() {
     QCOMPARE(Focused(form), QStringLiteral("Dame de pique"));
     Key(form, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(int(form.game().table().selectionCount), 1);
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
     // With another modifier the keys are not the table's.
     Key(form, Qt::Key_Right, Qt::KeypadModifier | Qt::ShiftModifier);
     QCOMPARE(Focused(form), QStringLiteral("Dame de pique, sélectionnée"));
 }
 
+// The frame lies just around the item, two pixels of black inside two of
+// yellow; where that would cover a neighbour's index (in the drawn row, or
+// the next icon) or the signature, that side lies inside the item, one pixel
+// of each. Around an icon the frame takes in its caption.
 void TestKeyboard::frameIsPaintedOverThePictureOnly_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("select");
-    QTest::newRow("a face") << "Dame de pique" << false;
-    QTest::newRow("a selected card") << "Cinq de cœur, sélectionnée" << true;
-    QTest::newRow("a strip of the row") << "Neuf de cœur" << false;
-    QTest::newRow("an icon") << "Donne" << false;
-    QTest::newRow("the icon under the signature") << "Quitter" << false;
-    QTest::newRow("the stock") << "Pioche, 28 cartes" << false;
+    QTest::addColumn<QRect>("outer");
+    QTest::addColumn<QMargins>("lines");
+    const QMargins all(2, 2, 2, 2);
+    QTest::newRow("a face") << "Dame de pique" << false << QRect(96, 201, 68, 88) << all;
+    QTest::newRow("a selected card")
+        << "Cinq de cœur, sélectionnée" << true << QRect(216, 251, 68, 88) << all;
+    QTest::newRow("the first strip of the row")
+        << "Huit de cœur" << false << QRect(92, 343, 20, 88) << QMargins(2, 2, 1, 2);
+    QTest::newRow("a strip between two row cards")
+        << "Neuf de cœur" << false << QRect(112, 343, 16, 88) << QMargins(1, 2, 1, 2);
+    QTest::newRow("the last row card")
+        << "Roi de cœur" << false << QRect(128, 343, 64, 88) << QMargins(1, 2, 2, 2);
+    QTest::newRow("an icon beside another")
+        << "Donne" << false << QRect(1, 1, 89, 74) << QMargins(2, 2, 1, 2);
+    QTest::newRow("the icon under the signature")
+        << "Quitter" << false << QRect(556, 1, 52, 84) << QMargins(2, 2, 1, 2);
+    QTest::newRow("the stock") << "Pioche, 28 cartes" << false << QRect(4, 341, 70, 90) << all;
 }
 
 void TestKeyboard::frameIsPaintedOverThePictureOnly() {
     QFETCH(QString, item);
     QFETCH(bool, select);
+    QFETCH(QRect, outer);
+    QFETCH(QMargins, lines);
     MainWindow& form = *form_;
     if (select)
         Press(form, {250, 300});
@@ -402,8 +430,10 @@ void TestKeyboard::frameIsPaintedOverThePictureOnly() {
     const bool icon = item == "Donne" || item == "Quitter";
     QCOMPARE(now != picture, icon);
 
-    // On the screen: the frame just outside the item, the rest as the picture.
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    // On the screen: the frame where it belongs, the rest as the picture.
+    QCOMPARE(FocusedFrame(form).outer, outer);
+    QCOMPARE(FocusedFrame(form).lines, lines);
+    QCOMPARE(PixelsOffFrame(form, FocusFrame{outer, lines}), 0);
 }
 
 void TestKeyboard::frameFollowsTheTableAfterCtrlZ() {
@@ -413,22 +443,22 @@ void TestKeyboard::frameFollowsTheTableAfterCtrlZ() {
     QVERIFY(FocusOn(form, "Sept de cœur"));
     Key(form, Qt::Key_Return);
     QCOMPARE(Focused(form), QStringLiteral("Quatre de cœur"));
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
 
     // Undo lays the pair back over the 4: the frame goes to the 6, the nearest
     // card left to play, and nothing of it stays around the 4.
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Focused(form), QStringLiteral("Six de cœur"));
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
 }
 
 void TestKeyboard::frameGoesAtTheNextPointerMoveOrEscape() {
     MainWindow& form = *form_;
     Move(form, {299, 199}); // the pointer rests on the table: a move there is no move
     Key(form, Qt::Key_Left);
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
     Move(form, {299, 199});
-    QCOMPARE(PixelsOffFrame(form, FocusedArea(form)), 0);
+    QCOMPARE(PixelsOffFrame(form, FocusedFrame(form)), 0);
     Move(form, {300, 200});
     QCOMPARE(PixelsOffFrame(form, QRect()), 0);
     QCOMPARE(Focused(form), QString());
@@ -466,7 +496,8 @@ void TestKeyboard::ctrlZUndoesAsTheMenuDoes() {
     QCOMPARE(keys.game().tableText(), menu->game().tableText());
     QVERIFY(keys.game().tableText().find("6: -- -- 5H -- 6H 7H") != std::string::npos);
     QVERIFY(keys.painter().image() == menu->painter().image());
-    QVERIFY(keys.undoAction->shortcut().isEmpty()); // the menu looks as before
+    // The menu shows the key.
+    QCOMPARE(keys.undoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
 }
 
 void TestKeyboard::announcesFocusAndWhatEachActionDid() {
@@ -497,20 +528,25 @@ void TestKeyboard::announcesFocusAndWhatEachActionDid() {
     QVERIFY(FocusOn(form, "Sept de cœur"));
     heard.clear();
     Key(form, Qt::Key_Return);
-    QCOMPARE(said(), QStringList{"Paire retirée : Six de cœur et Sept de cœur"});
+    // The focus's new card is said after the result, which nothing cuts.
+    QCOMPARE(said(), QStringList{"Paire retirée : Six de cœur et Sept de cœur. "
+                                 "Quatre de cœur, pyramide, rangée 5"});
     QVERIFY(FocusOn(form, "Roi de cœur"));
     Key(form, Qt::Key_Return);
-    QCOMPARE(said(), QStringList{"Roi retiré : Roi de cœur"});
+    QCOMPARE(said(), QStringList{"Roi retiré : Roi de cœur. Neuf de cœur, rangée, dernière carte"});
     QVERIFY(FocusOn(form, "Pioche, 28 cartes"));
     Key(form, Qt::Key_Return);
     QCOMPARE(said(), QStringList{"Carte tirée : Valet de trèfle"}); // the stock's first card
     // What a sighted player sees at a glance, the covered row cards in order,
     // and the deal's number (the window's first deal is number 3).
-    QCOMPARE(
-        TableInterface(form)->text(QAccessible::Description),
-        QStringLiteral(
-            "Donne numéro 3 ; Pyramide : 12 cartes face cachée ; rangée : Huit de cœur, Neuf de "
-            "cœur, Valet de trèfle ; pioche : 27 cartes ; Temps : 0 secondes"));
+    QCOMPARE(TableInterface(form)->text(QAccessible::Description),
+             QStringLiteral("Donne numéro 3 ; 46 cartes restantes ; Pyramide : 12 cartes face "
+                            "cachée ; Dame de pique, rangée 5, couvre une carte avec une carte "
+                            "face cachée ; Trois de cœur, rangée 5, couvre une carte avec une "
+                            "carte face cachée et une autre avec Quatre de cœur ; Quatre de "
+                            "cœur, rangée 5, couvre une carte avec Trois de cœur ; Cinq de cœur, "
+                            "rangée 6, découvrirait deux cartes ; rangée : Huit de cœur, Neuf de "
+                            "cœur, Valet de trèfle ; pioche : 27 cartes ; Temps : 0 secondes"));
     form.game().setSeconds(125);
     Key(form, Qt::Key_T);
     QCOMPARE(said(), QStringList{"Temps : 2 minutes 5 secondes"});
@@ -551,6 +587,155 @@ void TestKeyboard::f10OpensTheFirstMenu() {
     QCOMPARE(form.menuBar()->activeAction(), form.menuBar()->actions().first());
     QTRY_VERIFY(QApplication::activePopupWidget());
     QApplication::activePopupWidget()->close();
+}
+
+namespace {
+
+// A key as the keyboard gives it: to the open menu, else to the widget that
+// has the focus.
+void KeyToFocus(Qt::Key key) {
+    QWidget* to = QApplication::activePopupWidget();
+    if (!to)
+        to = QApplication::focusWidget();
+    QVERIFY2(to, "no widget has the keyboard");
+    QTest::keyClick(to, key);
+    Settle();
+}
+
+// Clicks the menu bar's title `title`, then, in its menu, the item `item`.
+void ClickMenu(MainWindow& form, const QString& title, const QString& item) {
+    QMenuBar* bar = form.menuBar();
+    for (QAction* menu : bar->actions())
+        if (menu->text() == title) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+            Settle();
+            if (item.isEmpty())
+                return;
+            QTRY_VERIFY(QApplication::activePopupWidget() == menu->menu());
+            for (QAction* entry : menu->menu()->actions())
+                if (entry->text() == item) {
+                    QTest::mouseClick(menu->menu(), Qt::LeftButton, {},
+                                      menu->menu()->actionGeometry(entry).center());
+                    Settle();
+                    return;
+                }
+        }
+    QFAIL(qPrintable(title + " › " + item + " is not in the menu"));
+}
+
+} // namespace
+
+// However a menu was opened and whatever it led to, the arrows and Space play
+// on the table as soon as it has closed. Each step is a key to whatever has
+// the keyboard, or a click in the menu ("click Aide" opens the menu,
+// "click Aide/A &Propos..." chooses its item); a dialog that opens is closed
+// with its OK button.
+void TestKeyboard::keysComeBackToTheTable_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("dialog"); // the caption of the dialog met on the way
+    QTest::newRow("F10 then Escape") << QStringList{"F10", "Escape"} << QString();
+    QTest::newRow("F10 to a dialog") << QStringList{"F10", "Right", "Right", "R"}
+                                     << QStringLiteral("Trezelle - règles du jeu...");
+    QTest::newRow("F10, a command without a dialog")
+        << QStringList{"F10", "Down", "Down", "Down", "Down", "Return"} << QString();
+    QTest::newRow("Alt then Escape") << QStringList{"Alt", "Escape"} << QString();
+    QTest::newRow("Alt, a menu opened, Escape")
+        << QStringList{"Alt", "Down", "Escape"} << QString();
+    QTest::newRow("Alt to a dialog") << QStringList{"Alt", "Right", "Right", "Down", "C"}
+                                     << QStringLiteral("Trézelle - Clavier...");
+    QTest::newRow("the mouse to a dialog")
+        << QStringList{"click Aide/A &Propos..."} << QStringLiteral("Oxbel - A Propos De Trézelle");
+    QTest::newRow("the mouse opens a menu, Escape")
+        << QStringList{"click Fichier", "Escape"} << QString();
+    QTest::newRow("the mouse to the statistics")
+        << QStringList{"click Fichier/&Statistiques..."} << QStringLiteral("Statistiques");
+}
+
+void TestKeyboard::keysComeBackToTheTable() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, dialog);
+    MainWindow& form = *form_;
+    Key(form, Qt::Key_Right); // the frame on the Queen
+    QString met;
+    QTimer closer; // closes a dialog as soon as it is up, as a player would
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* up = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            met = up->windowTitle();
+            up->accept();
+        }
+    });
+    closer.start();
+    for (const QString& step : steps) {
+        if (step.startsWith(QStringLiteral("click "))) {
+            const QStringList where = step.mid(6).split(u'/');
+            ClickMenu(form, QStringLiteral("&") + where[0], where.value(1));
+        } else {
+            KeyToFocus(Qt::Key(QKeySequence(step)[0].key()));
+        }
+        QTest::qWait(30);
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(met, dialog);
+    // A closed dialog hands the activation back to the window, which the
+    // headless platform does not always do by itself.
+    if (!dialog.isEmpty()) {
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.tableWidget));
+    // The arrows play on the table again.
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    QCOMPARE(Focused(form), QStringLiteral("Six de cœur"));
+}
+
+// E says the table's description, whatever has the focus on the table: the
+// cards left, and of each face-up pyramid card what taking it would uncover.
+void TestKeyboard::eSaysTheTableAtAnyTime() {
+    MainWindow& form = *form_;
+    const QString table = QStringLiteral(
+        "Donne numéro 3 ; 49 cartes restantes ; Pyramide : 14 cartes face cachée ; Dame de pique, "
+        "rangée 5, "
+        "couvre une carte avec une carte face cachée ; Cinq de cœur, rangée 6, découvrirait "
+        "deux cartes ; Six de cœur, rangée 6, découvrirait une carte et couvre une carte avec "
+        "Sept de cœur ; Sept de cœur, rangée 6, couvre une carte avec Six de cœur ; rangée : "
+        "Huit de cœur, Neuf de cœur, Roi de cœur ; pioche : 28 cartes ; Temps : 0 secondes");
+    Key(form, Qt::Key_E); // before any frame shows
+    QCOMPARE(form.focus()->announcement(), table);
+    QCOMPARE(TableInterface(form)->text(QAccessible::Description), table);
+    QVERIFY(FocusOn(form, "Roi de cœur"));
+    Key(form, Qt::Key_Return);
+    heard.clear();
+    Key(form, Qt::Key_E);
+    QCOMPARE(heard.size(), std::size_t(1));
+    QCOMPARE(heard[0].type, QAccessible::ObjectShow);
+    QVERIFY(heard[0].name.startsWith(QStringLiteral("Donne numéro 3 ; 48 cartes restantes ; ")));
+    QCOMPARE(Focused(form), QStringLiteral("Neuf de cœur")); // the focus stays
+}
+
+// A screen reader asks which item has the focus while the table has changed
+// under it (as during the winner's dialog, before the focus follows): the
+// answer is where the focus will go, and nothing on the table moves or lights.
+void TestKeyboard::aScreenReadersQuestionChangesNothing() {
+    MainWindow& form = *form_;
+    QVERIFY(FocusOn(form, "Sept de cœur"));
+    Settle();
+    // The 6 and the 7 leave behind the focus's back, straight through the game.
+    form.game().press(400, 290);
+    form.game().press(470, 310);
+    form.painter().takeChangedRegion();
+    const QImage picture = form.painter().image().copy();
+    const QImage shown = Shown(form);
+    QAccessibleInterface* asked = TableInterface(form)->focusChild();
+    QVERIFY(asked);
+    QCOMPARE(Short(asked->text(QAccessible::Name)), QStringLiteral("Quatre de cœur"));
+    QCOMPARE(form.tableWidget->overlay().takeChangedRegion(), QRegion());
+    QCOMPARE(form.painter().takeChangedRegion(), QRegion());
+    QCOMPARE(form.painter().image(), picture);
+    QCOMPARE(Shown(form), shown);
+    QVERIFY(heard.empty() || heard.back().type != QAccessible::Focus ||
+            Short(heard.back().name) == QStringLiteral("Sept de cœur"));
 }
 
 QTEST_MAIN(TestKeyboard)

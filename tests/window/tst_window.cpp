@@ -24,6 +24,7 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/dealnumberdialog.h"
 #include "dialogs/gamehelpdialog.h"
+#include "dialogs/keysdialog.h"
 #include "dialogs/rulesdialog.h"
 #include "game/rules.h"
 #include "paint/tablepainter.h"
@@ -233,10 +234,21 @@ void TestWindow::menuAsDesigned() {
                                     "&Aide",
                                     "&Règles...",
                                     "Le &Jeu...",
+                                    "&Clavier...",
                                     "-",
                                     "A &Propos..."}));
+    // The menu shows each command's key, and the keys dialog lists them all.
     QCOMPARE(form_->dealAction->shortcut(), QKeySequence(Qt::Key_F2));
+    QCOMPARE(form_->undoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(form_->hintAction->shortcut(), QKeySequence(Qt::Key_H));
+    QStringList listed;
+    for (const GameKey& key : gameKeys())
+        listed << key.keys.split(QStringLiteral(", "));
+    for (QAction* menu : form_->menuBar()->actions())
+        for (QAction* item : menu->menu()->actions())
+            if (!item->shortcut().isEmpty())
+                QVERIFY2(listed.contains(item->shortcut().toString(QKeySequence::NativeText)),
+                         qPrintable(item->text() + " is not in the keys dialog"));
 }
 
 void TestWindow::f2DealsAgainAndStopsTheClock() {
@@ -701,7 +713,7 @@ void TestWindow::statisticsFollowThePlay() {
     whenModalShows([&](QWidget* modal) {
         auto* dialog = qobject_cast<StatisticsDialog*>(modal);
         QVERIFY(dialog);
-        for (QLabel* figure : dialog->figureLabels)
+        for (QLineEdit* figure : dialog->figureLabels)
             shown << figure->text();
     });
     form.statisticsAction->trigger();
@@ -918,7 +930,7 @@ void TestWindow::statisticsFailureToldOnceAtTheDealsEnd() {
                                               auto* dialog = qobject_cast<StatisticsDialog*>(modal);
                                               if (!dialog || !dialog->notKeptLabel)
                                                   return;
-                                              for (QLabel* figure : dialog->figureLabels)
+                                              for (QLineEdit* figure : dialog->figureLabels)
                                                   shown << figure->text();
                                               note = dialog->notKeptLabel->text();
                                           });
