@@ -24,6 +24,7 @@
 #include "paint/tablepainter.h"
 #include "statistics/statisticsdialog.h"
 #include "statistics/statsfile.h"
+#include "window/demonstration.h"
 #include "window/hintwords.h"
 #include "window/nativeframe.h"
 #include "window/tablefocus.h"
@@ -73,6 +74,9 @@ class MainWindow::Services : public WindowServices {
         // nothing. A time to be entered would still be shown.
         if (window_.closeAfterPress_ && !rankWin)
             return;
+        // A deal the game played itself is no time of the player's.
+        if (window_.demonstrated_ && !window_.bestTimesAsked_)
+            return;
         window_.openBestTimes(rankWin, seconds);
     }
 
@@ -114,6 +118,7 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     // Escape), and Ctrl+Z for the undo command, which the menu does not show.
     focus_ = new TableFocus(tableWidget, *game_);
     focus_->showChanges = [this] { showChanges(); };
+    demonstration_ = new Demonstration(*this);
     tableWidget->raiseOverlay(); // the focus frame above the signature
     auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     connect(undoKey, &QShortcut::activated, this, &MainWindow::undo);
@@ -129,8 +134,13 @@ MainWindow::MainWindow(std::unique_ptr<RandomSource> random, QWidget* parent)
     // The statistics count what each operation did; the end of the desktop
     // session leaves the deal as closing the window does, as the program may
     // be ended without closing it.
+    // A demonstrated deal counts no more from the demonstration on; the next
+    // deal counts again.
     connect(this, &MainWindow::played, this, [this](const Outcome& outcome) {
-        countStatistics(tally_.follow(outcome, game_->seconds()));
+        if (outcome.kind == Outcome::Kind::Dealt)
+            demonstrated_ = false;
+        if (!demonstrated_)
+            countStatistics(tally_.follow(outcome, game_->seconds()));
     });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this,
@@ -167,6 +177,8 @@ void MainWindow::createMenu() {
     undoAction = fichier->addAction(QStringLiteral("&Annuler"), this, &MainWindow::undo);
     hintAction = fichier->addAction(QStringLiteral("&Indice"), this, &MainWindow::hint);
     hintAction->setShortcut(QKeySequence(Qt::Key_H));
+    demonstrationAction =
+        fichier->addAction(QStringLiteral("Dém&onstration"), this, &MainWindow::demonstrate);
     fichier->addSeparator();
     bestTimesAction =
         fichier->addAction(QStringLiteral("&Meilleurs Temps..."), this, &MainWindow::showBestTimes);
@@ -255,12 +267,22 @@ void MainWindow::hint() {
     const Hint found = findHint(game_->table());
     if (isWon(game_->table()))
         focus_->clearHint();
-    else if (found.hopeless())
+    else if (!found.hasMove() || found.hopeless())
         focus_->showHint({}, noChanceText(), noChanceText());
     else
-        focus_->showHint(moveAreas(game_->table(), found.best), hintChanceText(found.chance),
-                         hintSpoken(found.best, found.chance));
+        focus_->showHint(moveAreas(game_->table(), found.best), hintChanceText(found),
+                         hintSpoken(game_->table(), found));
     showChanges();
+}
+
+void MainWindow::demonstrate() {
+    if (isWon(game_->table()) || demonstration_->running())
+        return;
+    // A deal the player had begun counts as given up (lost), once; one not
+    // begun never enters the statistics.
+    countStatistics(tally_.leave());
+    demonstrated_ = true;
+    demonstration_->start();
 }
 
 void MainWindow::showBestTimes() {
@@ -311,6 +333,7 @@ void MainWindow::countStatistics(const std::vector<StatisticsChange>& changes) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    demonstration_->stop();
     countStatistics(tally_.leave(isWon(game_->table())));
     QMainWindow::closeEvent(event);
 }

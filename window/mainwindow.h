@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "statistics/playtally.h"
 
+class Demonstration;
 class QAction;
 class QLabel;
 class QTimer;
@@ -33,6 +34,7 @@ class MainWindow : public QMainWindow {
     QAction* dealAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* hintAction = nullptr;
+    QAction* demonstrationAction = nullptr;
     QAction* bestTimesAction = nullptr;
     QAction* statisticsAction = nullptr;
     QAction* quitAction = nullptr;
@@ -41,11 +43,17 @@ class MainWindow : public QMainWindow {
     QAction* aboutAction = nullptr;
 
     TableFocus* focus() const { return focus_; }
+    Demonstration* demonstration() const { return demonstration_; }
+    // The deal on the table has been played by the demonstration: it counts
+    // in neither the statistics nor the best times.
+    bool dealDemonstrated() const { return demonstrated_; }
 
     // The commands and events, each handed to the game.
     void deal();
     void undo();
     void hint();
+    // The game plays the deal itself by the hint's moves (demonstration.h).
+    void demonstrate();
     void showBestTimes();
     void showStatistics();
     void quit();
@@ -55,6 +63,9 @@ class MainWindow : public QMainWindow {
     void tick();
     void press(int x, int y);
     void hover(int x, int y);
+    // Repaints on screen the part of the table that the game changed, with
+    // where the keyboard's focus frame and the hint were and are.
+    void showTableChanges() { showChanges(); }
 
   signals:
     // What each operation on the table did, after the keyboard's focus has
@@ -97,6 +108,8 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<Services> services_;
     std::unique_ptr<Game> game_;
     TableFocus* focus_ = nullptr;
+    Demonstration* demonstration_ = nullptr;
+    bool demonstrated_ = false;
     PlayTally tally_;
     bool placed_ = false;
     bool sizedByFrame_ = false;

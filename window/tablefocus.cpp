@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "game/game.h"
+#include "window/hintplace.h"
 #include "window/tableaccessible.h"
 #include "window/tablewidget.h"
 
@@ -308,36 +309,7 @@ void TableFocus::paintFrame(QPainter& painter) {
 // ---- The hint -------------------------------------------------------------------
 
 QRect TableFocus::hintTextArea() const {
-    if (hintText_.isEmpty())
-        return {};
-    const QFontMetrics metrics(table_->font());
-    const QSize size(metrics.horizontalAdvance(hintText_) + 12, metrics.height() + 8);
-    const QRect table = table_->rect();
-    QRect box(QPoint(), size);
-    if (hintAreas_.empty()) {
-        // No move to frame: the words in the middle of the pyramid's space.
-        box.moveCenter(QPoint(table.center().x(), table.height() / 3));
-        return box;
-    }
-    QRect framed;
-    for (const QRect& area : hintAreas_)
-        framed |= focusFrameBounds(area);
-    // Beside the frames, on the right where it fits, else on the left;
-    // just above the frames when neither side has room.
-    box.moveTop(framed.center().y() - size.height() / 2);
-    box.moveLeft(framed.right() + 6);
-    if (box.right() > table.right()) {
-        box.moveRight(framed.left() - 6);
-        if (box.left() < table.left()) {
-            box.moveLeft(std::max(0, std::min(framed.left(), table.right() - size.width())));
-            box.moveBottom(framed.top() - 4);
-        }
-    }
-    if (box.top() < 0)
-        box.moveTop(0);
-    if (box.bottom() > table.bottom())
-        box.moveBottom(table.bottom());
-    return box;
+    return hintBox_;
 }
 
 void TableFocus::showHint(const std::vector<QRect>& areas, const QString& text,
@@ -345,10 +317,17 @@ void TableFocus::showHint(const std::vector<QRect>& areas, const QString& text,
     clearHint();
     hintAreas_ = areas;
     hintText_ = text;
+    std::vector<QRect> framed;
     for (const QRect& area : hintAreas_)
-        changed_ += focusFrameBounds(area);
-    changed_ += hintTextArea();
-    announce(spoken);
+        framed.push_back(focusFrameBounds(area));
+    const QFontMetrics metrics(table_->font());
+    const QSize size(metrics.horizontalAdvance(hintText_) + 12, metrics.height() + 8);
+    hintBox_ = hintBoxPlace(size, framed, tableOccupied(game_.table()), table_->rect());
+    for (const QRect& frame : framed)
+        changed_ += frame;
+    changed_ += hintBox_;
+    if (!spoken.isEmpty())
+        announce(spoken);
 }
 
 void TableFocus::clearHint() {
@@ -356,9 +335,10 @@ void TableFocus::clearHint() {
         return;
     for (const QRect& area : hintAreas_)
         changed_ += focusFrameBounds(area);
-    changed_ += hintTextArea();
+    changed_ += hintBox_;
     hintAreas_.clear();
     hintText_.clear();
+    hintBox_ = QRect();
 }
 
 void TableFocus::announce(const QString& text) {

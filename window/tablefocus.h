@@ -67,7 +67,8 @@ class TableFocus : public QObject {
     // A hint on show, painted like the focus frame: a frame around each of
     // `areas` with `text` beside them, or the text alone when there is no
     // area. `spoken` goes to the screen reader as the keyboard's
-    // announcements do. The hint goes at the next key, press or move on the
+    // announcements do (nothing when empty). The text's box lies on bare
+    // table beside the frames (hintplace.h). The hint goes at the next key, press or move on the
     // table, or when the table changes.
     void showHint(const std::vector<QRect>& areas, const QString& text, const QString& spoken);
     void clearHint();
@@ -118,4 +119,5 @@ class TableFocus : public QObject {
     TableItem::Kind pressed_ = TableItem::Kind::Card;
     std::vector<QRect> hintAreas_;
     QString hintText_;
+    QRect hintBox_;
 };

@@ -142,8 +142,8 @@ void TestWindow::menuAsDesigned() {
         for (QAction* item : menu->menu()->actions())
             captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
     }
-    QCOMPARE(captions, (QStringList{"&Fichier", "&Donne", "&Annuler", "&Indice", "-",
-                                    "&Meilleurs Temps...", "&Statistiques...", "-", "&Quitter",
+    QCOMPARE(captions, (QStringList{"&Fichier", "&Donne", "&Annuler", "&Indice", "Dém&onstration",
+                                    "-", "&Meilleurs Temps...", "&Statistiques...", "-", "&Quitter",
                                     "&Aide", "&Règles...", "Le &Jeu...", "-", "A &Propos..."}));
     QCOMPARE(form_->dealAction->shortcut(), QKeySequence(Qt::Key_F2));
     QCOMPARE(form_->hintAction->shortcut(), QKeySequence(Qt::Key_H));
