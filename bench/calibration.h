@@ -49,7 +49,8 @@ struct Tally {
     std::vector<Point> points;
     int won = 0;
     NoChance noChance;
-    // Positions the longer search of a "moins de 1 %" hint may remember.
+    // Positions the longer search of a "moins de 1 %" hint may remember (0:
+    // none, and the hints are not counted).
     long checkLimit = 300'000;
 
     void operator+=(const Tally& t) {
@@ -68,7 +69,7 @@ struct Tally {
                 game.push_back(
                     {hint.share, hint.chance, playerView(t).stockCount, hint.exact, false, seed});
                 noChance.proven += hint.hopeless();
-                if (hint.belowOnePercent()) {
+                if (hint.belowOnePercent() && checkLimit > 0) {
                     ++noChance.belowOne;
                     HonestSearch search(checkLimit);
                     const double found = search.chance(playerView(t));

@@ -76,7 +76,7 @@ struct HintSettings {
     int exactStock = 12;
     // A second, longer try where every game played out was lost, so that no
     // position that can still be won is called lost.
-    long lostLimit = 60'000;
+    long lostLimit = 25'000;
 };
 
 struct Hint {
