@@ -259,6 +259,21 @@ void TestHint::spokenAsItIsWritten_data() {
     QTest::newRow("a draw") << "1: 7D\nrow: -\nstock: 6S\n"
                             << "Chance de gagner : 100 %"
                             << "Indice : tirer une carte, chance de gagner 100 %" << 1;
+    // Worked out by hand: one of 6S and 5C lies under 7D, the other is the
+    // stock's; a 6 drawn pairs with 7D and uncovers the 5 for 8H, a 5 drawn
+    // leaves 7D over the 6. Half and half, whatever goes first.
+    QTest::newRow("half and half") << "1: 6S\n2: 7D KH\nrow: 8H\nstock: 5C\n"
+                                   << "Chance de gagner : 50 %"
+                                   << "Indice : Roi de cœur, pyramide, rangée 2, chance de "
+                                      "gagner 50 %"
+                                   << 1;
+    // A game of deal 3,000,145 in which every game played out from here is
+    // lost, and the best play wins one in twelve by drawing.
+    QTest::newRow("one in twelve")
+        << "1: JS\n2: 6C 7C\n3: -- -- --\n4: -- -- -- --\n5: -- -- -- -- --\n"
+           "6: -- -- -- -- -- --\nrow@3: 8S 6D 4D JH 7S AH 3H 2H QC\nstock: 5H 9H KH 2S TC\n"
+        << "Chance de gagner : 8 %"
+        << "Indice : tirer une carte, chance de gagner 8 %" << 1;
     // The King may go, and the row is stuck behind it.
     QTest::newRow("no chance") << "1: KD\nrow: 6S 5C 7D 8H\nstock: none\n"
                                << "Plus aucune chance de gagner"
