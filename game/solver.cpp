@@ -63,7 +63,7 @@ template <typename Range> void shuffle(Range& cards, int n, Random& random) {
 struct LogisticLink {
     double offset, offsetByStock, offsetByStock2, slope, slopeByStock, slopeByStock2;
 };
-constexpr LogisticLink Link{-0.0758, 0.1570, 0, 0.8772, -0.0029, 0};
+constexpr LogisticLink Link{0.0327, -0.0095, 0.0004, 0.9330, -0.0787, -0.0322};
 
 std::uint64_t hashView(const PlayerView& view) {
     std::uint64_t h = 0xCBF29CE484222325ull;

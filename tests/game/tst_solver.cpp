@@ -44,6 +44,8 @@ class TestSolver : public QObject {
     void hiddenCardsDoNotChangeTheHint_data();
     void hiddenCardsDoNotChangeTheHint();
     void chanceLinkKeepsTheEndsAndTheOrder();
+    void chanceLinkKnownValues_data();
+    void chanceLinkKnownValues();
 };
 
 void TestSolver::knownAnswers_data() {
@@ -228,6 +230,30 @@ void TestSolver::chanceLinkKeepsTheEndsAndTheOrder() {
             previous = chance;
         }
     }
+}
+
+void TestSolver::chanceLinkKnownValues_data() {
+    QTest::addColumn<double>("share");
+    QTest::addColumn<int>("stock");
+    QTest::addColumn<double>("chance");
+    // Worked out by hand from the six numbers of the fitted link (solver.cpp):
+    // t = stock / 31, x = ln(share / (1 - share)), chance = 1 / (1 + e^-z),
+    // z = 0.0327 - 0.0095 t + 0.0004 t^2 + (0.9330 - 0.0787 t - 0.0322 t^2) x.
+    // Write them anew when the link is fitted again. After two draws the
+    // part of the stock to come is 29/31, not 0 as whole numbers would make it.
+    QTest::newRow("fresh deal") << 0.2 << 31 << 0.246741;
+    QTest::newRow("two cards drawn") << 0.2 << 29 << 0.244508;
+    QTest::newRow("two cards drawn, a low share") << 0.05 << 29 << 0.081417;
+    QTest::newRow("middle game") << 0.6 << 10 << 0.597804;
+    QTest::newRow("near the end") << 0.9 << 3 << 0.887394;
+}
+
+void TestSolver::chanceLinkKnownValues() {
+    QFETCH(double, share);
+    QFETCH(int, stock);
+    QFETCH(double, chance);
+    QVERIFY2(std::fabs(calibratedChance(share, stock) - chance) < 1e-6,
+             qPrintable(QString::number(calibratedChance(share, stock), 'f', 6)));
 }
 
 QTEST_GUILESS_MAIN(TestSolver)
