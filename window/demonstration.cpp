@@ -65,7 +65,10 @@ void Demonstration::makeMove() {
     };
     switch (next_.kind) {
     case Move::Kind::Pair:
-        pressAt(next_.first);
+        // The pair is one move: the selection of its first card is not
+        // reported, so that the screen reader says only the pair removed.
+        window_.game().press((next_.first.left + next_.first.right) / 2,
+                             (next_.first.top + next_.first.bottom) / 2);
         pressAt(next_.second);
         break;
     case Move::Kind::King:
