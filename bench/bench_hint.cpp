@@ -1,13 +1,17 @@
 // The hint: how long it takes to answer on a fresh deal, in the middle of a
 // game and near its end (the 95th percentile over many positions, on one
-// core), and how well it plays: the win rate of a player that always follows
-// it, beside the greedy player and a player that may peek at every card, and
-// how the chance announced on a fresh deal compares with the rate measured;
-// and, near the end of a game, how the hint player compares with the best
-// play that does not peek, found by an exact search.
+// core, the exact search included where the hint runs it), and how well it
+// plays: the win rate of a player that always follows it (the demonstration's
+// player), beside the greedy player, the best greedy player and a player that
+// may peek at every card; how the chance announced compares with the rate
+// won, on the fresh deal and at every hint by stock left and chance announced
+// (deals the calibration never saw); how often "moins de 1 %" is said of a
+// position a longer exact search finds winnable; and, near the end of a game,
+// the gap between the hint player and the best play that does not peek.
 //
-// The number of deals for the players is TREZELLE_HINT_DEALS (default 10,000);
-// they are played on every core at once.
+// The number of deals for the players is TREZELLE_HINT_DEALS (default 10,000)
+// and TREZELLE_LATE_DEALS (default 1,000); they are played on every core at
+// once, or on TREZELLE_THREADS threads.
 
 #include <benchmark/benchmark.h>
 
