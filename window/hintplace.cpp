@@ -1,6 +1,8 @@
 #include "window/hintplace.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "game/layout.h"
 
