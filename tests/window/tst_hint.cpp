@@ -151,6 +151,7 @@ class TestHint : public QObject {
     void spokenAsItIsWritten();
     void chanceIsWrittenInWholePercent_data();
     void chanceIsWrittenInWholePercent();
+    void chanceTooSmallToMeasureIsSaidSo();
     void hintGoesAtTheNextKeyPressOrMove_data();
     void hintGoesAtTheNextKeyPressOrMove();
     void framesSurroundTheHintedCards_data();
@@ -317,6 +318,22 @@ void TestHint::chanceIsWrittenInWholePercent() {
     QFETCH(double, chance);
     QFETCH(QString, written);
     QCOMPARE(hintChanceText(chance), written);
+}
+
+// Every game played out lost, and no search finished: neither 0 % nor "no
+// chance", but less than 1 %, written and spoken.
+void TestHint::chanceTooSmallToMeasureIsSaidSo() {
+    Hint hint;
+    hint.best.kind = Move::Kind::Draw;
+    hint.moves.push_back({hint.best, 0, 0});
+    QVERIFY(hint.belowOnePercent() && !hint.hopeless());
+    QCOMPARE(hintChanceText(hint), QStringLiteral("Chance de gagner : moins de 1 %"));
+    QCOMPARE(hintSpoken(TableState{}, hint),
+             QStringLiteral("Indice : tirer une carte, chance de gagner moins de 1 %"));
+    // Decided by the search, a small chance is a number.
+    hint.exact = true;
+    hint.chance = hint.share = 0.004;
+    QCOMPARE(hintChanceText(hint), QStringLiteral("Chance de gagner : 1 %"));
 }
 
 void TestHint::hintGoesAtTheNextKeyPressOrMove_data() {
