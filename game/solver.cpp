@@ -453,6 +453,11 @@ Hint findHint(const TableState& table, const HintSettings& settings) {
             if (bounds[i] > bounds[best] || (bounds[i] == bounds[best] && left[i] < left[best]))
                 best = i;
         hint.best = hint.moves[best].move;
+        // A chance of at least the bound is proven: it is announced, as the
+        // least the move gives.
+        for (std::size_t i = 0; i < list.size(); ++i)
+            hint.moves[i].chance = bounds[i];
+        hint.chance = bounds[best];
     }
     return hint;
 }

@@ -95,13 +95,15 @@ struct Hint {
     bool hasMove() const { return !moves.empty(); }
     // Proven: no play that does not peek can win any more.
     bool hopeless() const { return exact && chance <= 0; }
-    // Every game played out was lost and the exact search could not finish:
-    // the chance is too small to measure, but not proven nil. The move is
-    // then the one with the highest lower bound the unfinished search found
-    // (each move searched on its own within the longer limit), and between
-    // equal bounds the one after which the games came nearest to a win (the
-    // fewest cards left on the table and in the stock, on average).
-    bool belowOnePercent() const { return !exact && share <= 0; }
+    // Every game played out was lost and the exact search could not finish.
+    // The move is then the one with the highest lower bound the unfinished
+    // search found (each move searched on its own within the longer limit),
+    // and between equal bounds the one after which the games came nearest to
+    // a win (the fewest cards left on the table and in the stock, on
+    // average); the chance is that bound, the least the move is proven to
+    // give. Below half a percent the chance is too small to measure, but not
+    // proven nil: "moins de 1 %".
+    bool belowOnePercent() const { return !exact && share <= 0 && chance < 0.005; }
 };
 
 // The hint for the table, as the player sees it. The same view always gives

@@ -100,10 +100,10 @@ void TestSolver::knownAnswers() {
 }
 
 // Where every game played out is lost and the exact search cannot finish,
-// the hint says less than 1 %, not that nothing can win, and shows the move
-// whose chance the unfinished search bounds highest: the draw, listed after
-// 6C and 7C. With no search at all, the games that came nearest to a win
-// choose: 6C and 7C, which leave fewer cards.
+// the hint shows the move whose chance the unfinished search bounds highest,
+// with that bound: the draw, listed after 6C and 7C. With no search at all it
+// says less than 1 %, not that nothing can win, and the games that came
+// nearest to a win choose: 6C and 7C, which leave fewer cards.
 void TestSolver::everyGameLostWithoutTheSearch() {
     Table t;
     t.setUp("1: JS\n2: 6C 7C\n3: -- -- --\n4: -- -- -- --\n5: -- -- -- -- --\n"
@@ -112,8 +112,10 @@ void TestSolver::everyGameLostWithoutTheSearch() {
     shortSearch.exactLimit = 0;
     shortSearch.lostLimit = 2000; // the whole search needs 3,382 positions
     const Hint hint = findHint(t.game.table(), shortSearch);
-    QVERIFY(hint.belowOnePercent());
-    QVERIFY(!hint.hopeless());
+    QVERIFY(!hint.exact && !hint.hopeless());
+    // What the unfinished search proved: some chance, no more than the whole
+    // search's one in twelve.
+    QVERIFY2(hint.chance > 0 && hint.chance <= 1.0 / 12, hintText(hint).c_str());
     QCOMPARE(hint.moves.size(), std::size_t(2));
     QCOMPARE(hint.moves.front().move.kind, Move::Kind::Pair);
     QVERIFY2(hint.best.kind == Move::Kind::Draw, hintText(hint).c_str());
