@@ -6,14 +6,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
-#include <string>
 #include <thread>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "game/game.h"
+#include "game/honestsearch.h"
 #include "game/random.h"
 #include "game/rules.h"
 #include "game/solver.h"
@@ -29,12 +29,15 @@ inline std::vector<Move> forwardMoves(const TableState& t) {
     return list;
 }
 
-// Plays `count` deals, seeds first, first + 1, ..., on every core at once.
+// Plays `count` deals, seeds first, first + 1, ..., on every core at once
+// (or on TREZELLE_THREADS threads, to leave cores to others).
 // Each core takes every n-th seed and keeps a tally of its own, filled by
 // `play(tally, seeds)`; the tallies are added up with += at the end.
 template <typename Tally, typename Play>
 Tally onEveryCore(int count, std::uint32_t first, Play play) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const char* threadsEnv = std::getenv("TREZELLE_THREADS");
+    const unsigned cores = threadsEnv ? static_cast<unsigned>(std::max(1, std::atoi(threadsEnv)))
+                                      : std::max(1u, std::thread::hardware_concurrency());
     std::vector<Tally> tallies(cores);
     std::vector<std::thread> threads;
     for (unsigned core = 0; core < cores; ++core)
@@ -82,23 +85,55 @@ struct Seat {
     explicit Seat(DealNumber number) : game(view, services) { game.deal(number); }
 };
 
-// Plays the deal to its end, choosing with `choose(table, moves)`; true when won.
-template <typename Choose> bool playDeal(std::uint32_t seed, Choose choose) {
-    Seat seat(seed);
+// Plays the game on to its end, choosing with `choose(table, moves)`; true
+// when won.
+template <typename Choose> bool playOn(Game& game, Choose choose) {
     for (;;) {
-        const TableState& t = seat.game.table();
+        const TableState& t = game.table();
         if (isWon(t))
             return true;
         const std::vector<Move> list = forwardMoves(t);
         if (list.empty())
             return false;
-        make(seat.game, list.size() == 1 ? list.front() : choose(t, list));
+        make(game, list.size() == 1 ? list.front() : choose(t, list));
     }
+}
+
+// Plays the deal of `seed` to its end, as playOn.
+template <typename Choose> bool playDeal(std::uint32_t seed, Choose choose) {
+    Seat seat(seed);
+    return playOn(seat.game, choose);
 }
 
 // Always the first pair or King found, else a draw.
 inline Move greedy(const TableState&, const std::vector<Move>& list) {
     return list.front();
+}
+
+// The best greedy player: a pair or a King with pyramid cards before one
+// without, and of those the one whose cards lie deepest in the pyramid (the
+// highest row number, the most cards over them once dealt); else the first
+// removal found, else a draw.
+inline Move bestGreedy(const TableState&, const std::vector<Move>& list) {
+    auto score = [](const Move& m) {
+        if (m.kind != Move::Kind::Pair && m.kind != Move::Kind::King)
+            return -1;
+        int pyramid = 0, depth = 0;
+        for (const CardPlace* p : {&m.first, &m.second}) {
+            if (p == &m.second && m.kind == Move::Kind::King)
+                break;
+            if (p->slot == 0) {
+                ++pyramid;
+                depth += p->row;
+            }
+        }
+        return pyramid * 100 + depth;
+    };
+    const Move* best = &list.front();
+    for (const Move& m : list)
+        if (score(m) > score(*best))
+            best = &m;
+    return *best;
 }
 
 // Whether the deal can be cleared when every card and the stock's order are
@@ -184,171 +219,7 @@ class Peeker {
 
 namespace players {
 
-// The best a player who cannot peek can do, found exactly: a search in which
-// every card that turns up (the next draw, or a pyramid card uncovered) may be
-// any of the unseen cards, each as likely, and the player takes the move with
-// the highest chance. Only a card's pairing value matters to the rules, so
-// positions are told apart by values, not cards. Kings leave at once, as in
-// the peeking player. The positions it remembers grow fast with the stock and
-// the face-down cards; past `limit` it gives up.
-class BestHonestPlayer {
-  public:
-    explicit BestHonestPlayer(long limit) : limit_(limit) {}
-
-    // The chance of winning from what the player sees; negative when the
-    // search gave up.
-    double chance(const PlayerView& view) {
-        known_.clear();
-        gaveUp_ = false;
-        Position p;
-        p.present = view.present;
-        p.value.fill(-1);
-        for (int cell = 0; cell < PyramidCells; ++cell)
-            if (view.faceUp[cell] != 0)
-                p.value[cell] = static_cast<std::int8_t>(pairValue(view.faceUp[cell]));
-        for (CardNumber c : view.row)
-            p.row[p.hi++] = static_cast<std::int8_t>(pairValue(c));
-        for (CardNumber c : view.unseen)
-            ++p.unseen[pairValue(c)];
-        p.unseenCount = static_cast<int>(view.unseen.size());
-        p.stock = view.stockCount;
-        const double best = uncover(p);
-        return gaveUp_ ? -1 : best;
-    }
-
-  private:
-    struct Position {
-        std::uint32_t present = 0;
-        std::array<std::int8_t, PyramidCells> value{}; // -1 face down
-        std::array<std::int8_t, 32> row{};             // row[lo..hi)
-        int lo = 0, hi = 0;
-        std::array<std::uint8_t, 13> unseen{}; // by pairing value
-        int unseenCount = 0;
-        int stock = 0;
-    };
-    // A place a card can be taken from: a cell, or the row's first (-1),
-    // second-to-last (-2) or last (-3) card.
-    struct Place {
-        int where;
-        int value;
-    };
-
-    static bool exposed(const Position& p, int cell) {
-        return (p.present >> cell & 1u) != 0 && (p.present & cellsCovering(cell)) == 0;
-    }
-
-    std::string key(const Position& p) const {
-        std::string k(reinterpret_cast<const char*>(&p.present), sizeof p.present);
-        for (int cell = 0; cell < PyramidCells; ++cell)
-            if (p.present >> cell & 1u)
-                k.push_back(static_cast<char>(p.value[cell]));
-        k.push_back('|');
-        k.append(reinterpret_cast<const char*>(p.row.data()) + p.lo, p.hi - p.lo);
-        k.push_back('|');
-        k.append(reinterpret_cast<const char*>(p.unseen.data()), p.unseen.size());
-        k.push_back(static_cast<char>(p.stock));
-        return k;
-    }
-
-    // Turns up the face-down cards that have no card below them any more, one
-    // at a time, each as any unseen card; then the player moves.
-    double uncover(const Position& p) {
-        for (int cell = 0; cell < PyramidCells; ++cell)
-            if (p.value[cell] < 0 && exposed(p, cell)) {
-                double sum = 0;
-                for (int v = 0; v < 13; ++v)
-                    if (p.unseen[v] != 0) {
-                        Position next = p;
-                        next.value[cell] = static_cast<std::int8_t>(v);
-                        --next.unseen[v];
-                        --next.unseenCount;
-                        sum += double(p.unseen[v]) / p.unseenCount * uncover(next);
-                    }
-                return sum;
-            }
-        return best(p);
-    }
-
-    Position without(const Position& p, const Place& a, const Place* b) const {
-        Position next = p;
-        int fromEnd = 0;
-        bool fromFront = false;
-        for (const Place* place : {&a, b}) {
-            if (place == nullptr)
-                continue;
-            if (place->where >= 0)
-                next.present &= ~(1u << place->where);
-            else if (place->where == -1)
-                fromFront = true;
-            else
-                ++fromEnd;
-        }
-        next.hi -= fromEnd;
-        next.lo += fromFront;
-        if (next.lo >= next.hi)
-            next.lo = next.hi = 0;
-        return next;
-    }
-
-    double best(const Position& p) {
-        if (p.present == 0 && p.lo == p.hi && p.stock == 0)
-            return 1;
-        const std::string k = key(p);
-        if (const auto found = known_.find(k); found != known_.end())
-            return found->second;
-        if (gaveUp_ || static_cast<long>(known_.size()) >= limit_) {
-            gaveUp_ = true;
-            return 0;
-        }
-        std::array<Place, 9> places;
-        int n = 0;
-        for (int cell = 0; cell < PyramidCells; ++cell)
-            if (exposed(p, cell))
-                places[n++] = {cell, p.value[cell]};
-        const int rowCards = p.hi - p.lo;
-        if (rowCards >= 1)
-            places[n++] = {-1, p.row[p.lo]};
-        if (rowCards >= 3)
-            places[n++] = {-2, p.row[p.hi - 2]};
-        if (rowCards >= 2)
-            places[n++] = {-3, p.row[p.hi - 1]};
-        double chance = 0;
-        bool king = false;
-        for (int i = 0; i < n && !king; ++i)
-            if (places[i].value == 0 && places[i].where != -2) {
-                chance = uncover(without(p, places[i], nullptr));
-                king = true;
-            }
-        for (int i = 0; i < n && !king && chance < 1; ++i)
-            for (int j = i + 1; j < n && chance < 1; ++j) {
-                if (places[i].value == 0 || places[i].value + places[j].value != 13)
-                    continue;
-                const bool waits = places[i].where == -2 || places[j].where == -2;
-                const bool withLast = places[i].where == -3 || places[j].where == -3;
-                if (!waits || withLast)
-                    chance = std::max(chance, uncover(without(p, places[i], &places[j])));
-            }
-        if (!king && chance < 1 && p.stock > 0) {
-            double draw = 0;
-            for (int v = 0; v < 13; ++v)
-                if (p.unseen[v] != 0) {
-                    Position next = p;
-                    next.row[next.hi++] = static_cast<std::int8_t>(v);
-                    --next.unseen[v];
-                    --next.unseenCount;
-                    --next.stock;
-                    draw += double(p.unseen[v]) / p.unseenCount * best(next);
-                }
-            chance = std::max(chance, draw);
-        }
-        if (!gaveUp_)
-            known_.emplace(k, chance);
-        return chance;
-    }
-
-    long limit_;
-    bool gaveUp_ = false;
-    std::unordered_map<std::string, double> known_;
-};
+// The best a player who cannot peek can do, found exactly (game/honestsearch.h).
+using BestHonestPlayer = HonestSearch;
 
 } // namespace players

@@ -1,6 +1,9 @@
 #include "game/solver.h"
 
+#include "game/honestsearch.h"
+
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -53,12 +56,14 @@ template <typename Range> void shuffle(Range& cards, int n, Random& random) {
         std::swap(cards[i], cards[random.below(static_cast<unsigned>(i + 1))]);
 }
 
-// The fitted link of calibratedChance. With offsets 0 and slopes 1 the
+// The fitted link of calibratedChance: the log-odds of a win are
+// offset(t) + slope(t) * x, x the share's log-odds and t the part of the
+// stock still to come, both quadratic in t. With offsets 0 and slopes 1 the
 // chance would be the rollout player's share itself.
 struct LogisticLink {
-    double offset, offsetByStock, slope, slopeByStock;
+    double offset, offsetByStock, offsetByStock2, slope, slopeByStock, slopeByStock2;
 };
-constexpr LogisticLink Link{-0.0758, 0.1570, 0.8772, -0.0029};
+constexpr LogisticLink Link{0.0327, -0.0095, 0.0004, 0.9330, -0.0787, -0.0322};
 
 std::uint64_t hashView(const PlayerView& view) {
     std::uint64_t h = 0xCBF29CE484222325ull;
@@ -352,40 +357,108 @@ double calibratedChance(double share, int stockCount) {
     // slope move with the part of the stock still to come.
     const double x = std::log(share / (1 - share));
     const double t = std::clamp(stockCount, 0, StockCards) / double(StockCards);
-    const double logOdds =
-        Link.offset + Link.offsetByStock * t + (Link.slope + Link.slopeByStock * t) * x;
+    const double logOdds = Link.offset + Link.offsetByStock * t + Link.offsetByStock2 * t * t +
+                           (Link.slope + Link.slopeByStock * t + Link.slopeByStock2 * t * t) * x;
     return 1 / (1 + std::exp(-logOdds));
 }
 
+namespace {
+
+// The chances of the exact search, where it finishes within `limit` positions.
+bool exactHint(const PlayerView& view, const std::vector<Move>& list,
+               const std::vector<solver::DealMove>& dealMoves, long limit, Hint& hint) {
+    if (limit <= 0)
+        return false;
+    HonestSearch search(limit);
+    std::vector<double> chances;
+    if (!search.moveChances(view, dealMoves, chances))
+        return false;
+    hint.moves.clear();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        hint.moves.push_back({list[i], chances[i], chances[i]});
+    const MoveChance* best = &hint.moves.front();
+    for (const MoveChance& mc : hint.moves)
+        if (mc.chance > best->chance)
+            best = &mc;
+    hint.best = best->move;
+    hint.chance = hint.share = best->chance;
+    hint.exact = true;
+    return true;
+}
+
+// The cards a played-out game left: on the table and in the stock.
+int cardsLeft(const solver::Deal& d) {
+    return std::popcount(d.present) + (d.hi - d.lo) + d.stockLeft;
+}
+
+} // namespace
+
 Hint findHint(const TableState& table, const HintSettings& settings) {
     Hint hint;
+    std::vector<Move> list;
+    std::vector<solver::DealMove> dealMoves;
+    for (const Move& m : moves(table))
+        if (m.kind != Move::Kind::Undo) {
+            list.push_back(m);
+            dealMoves.push_back(solver::dealMove(table, m));
+        }
+    if (list.empty())
+        return hint;
     const PlayerView view = playerView(table);
+    // Small enough, the position is decided exactly.
+    if (view.stockCount <= settings.exactStock &&
+        exactHint(view, list, dealMoves, settings.exactLimit, hint))
+        return hint;
+
     const std::uint64_t seed = hashView(view);
-    for (const Move& m : moves(table)) {
-        if (m.kind == Move::Kind::Undo)
-            continue;
-        const solver::DealMove dm = solver::dealMove(table, m);
+    std::vector<long> left;
+    for (std::size_t i = 0; i < list.size(); ++i) {
         int wins = 0;
+        long cards = 0;
         // The same random deals for every move, so their chances differ by
         // the moves and not by the luck of the deals.
         for (int s = 0; s < settings.samples; ++s) {
             solver::Deal d = solver::sampleDeal(view, seed + static_cast<std::uint64_t>(s));
-            solver::play(d, dm);
+            solver::play(d, dealMoves[i]);
             wins += solver::playOut(d);
+            cards += cardsLeft(d);
         }
         const double share = settings.samples > 0 ? double(wins) / settings.samples : 0.0;
-        hint.moves.push_back({m, calibratedChance(share, view.stockCount), share});
+        hint.moves.push_back({list[i], calibratedChance(share, view.stockCount), share});
+        left.push_back(cards);
     }
-    if (hint.moves.empty())
-        return hint;
     // The link is the same for every move of the table and rises with the
-    // share, so the best share is the best chance.
-    const MoveChance* best = &hint.moves.front();
-    for (const MoveChance& mc : hint.moves)
-        if (mc.share > best->share)
-            best = &mc;
-    hint.best = best->move;
-    hint.chance = best->chance;
-    hint.share = best->share;
+    // share, so the best share is the best chance. Between equal shares (all
+    // nil, most of all) the games that came nearest to a win decide.
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < hint.moves.size(); ++i)
+        if (hint.moves[i].share > hint.moves[best].share ||
+            (hint.moves[i].share == hint.moves[best].share && left[i] < left[best]))
+            best = i;
+    hint.best = hint.moves[best].move;
+    hint.chance = hint.moves[best].chance;
+    hint.share = hint.moves[best].share;
+    // Every game lost: only the exact search may say that nothing can win.
+    // Where it cannot finish, what it found of each move is a lower bound of
+    // its chance, and the highest bound chooses the move (the games that came
+    // nearest to a win where the bounds are equal).
+    if (hint.share <= 0 && settings.lostLimit > 0) {
+        Hint exact;
+        if (settings.lostLimit > settings.exactLimit &&
+            exactHint(view, list, dealMoves, settings.lostLimit, exact))
+            return exact;
+        HonestSearch search(settings.lostLimit / static_cast<long>(list.size()) + 1);
+        std::vector<double> bounds;
+        search.moveLowerBounds(view, dealMoves, bounds);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (bounds[i] > bounds[best] || (bounds[i] == bounds[best] && left[i] < left[best]))
+                best = i;
+        hint.best = hint.moves[best].move;
+        // A chance of at least the bound is proven: it is announced, as the
+        // least the move gives.
+        for (std::size_t i = 0; i < list.size(); ++i)
+            hint.moves[i].chance = bounds[i];
+        hint.chance = bounds[best];
+    }
     return hint;
 }

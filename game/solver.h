@@ -68,21 +68,42 @@ struct HintSettings {
     // Games played out after each move; the share's standard error is at
     // most 0.5 / sqrt(samples).
     int samples = 1000;
+    // Positions the exact search of the best play without peeking may
+    // remember before it gives up (game/honestsearch.h); 0 for none.
+    long exactLimit = 20'000;
+    // It is tried first only with this many cards in the stock or fewer:
+    // with more it cannot finish within that limit.
+    int exactStock = 12;
+    // A second, longer try where every game played out was lost, so that no
+    // position that can still be won is called lost.
+    long lostLimit = 25'000;
 };
 
 struct Hint {
     // Every move of the table but undo, in the order of rules.h's moves(),
     // each with its chance. Empty when the table has no move.
     std::vector<MoveChance> moves;
-    // The move with the highest chance (ties go to the earliest), the chance
-    // of the position, and the rollout player's share behind it. Meaningless
+    // The move with the highest chance, the chance of the position, and the
+    // share behind it (the exact chance itself where `exact`). Meaningless
     // when `moves` is empty.
     Move best;
     double chance = 0;
     double share = 0;
+    // The chances are those of the best play without peeking, found by the
+    // exact search; else they come from the games played out.
+    bool exact = false;
     bool hasMove() const { return !moves.empty(); }
-    // No move kept any chance: none of the games played out was won.
-    bool hopeless() const { return share <= 0; }
+    // Proven: no play that does not peek can win any more.
+    bool hopeless() const { return exact && chance <= 0; }
+    // Every game played out was lost and the exact search could not finish.
+    // The move is then the one with the highest lower bound the unfinished
+    // search found (each move searched on its own within the longer limit),
+    // and between equal bounds the one after which the games came nearest to
+    // a win (the fewest cards left on the table and in the stock, on
+    // average); the chance is that bound, the least the move is proven to
+    // give. Below half a percent the chance is too small to measure, but not
+    // proven nil: "moins de 1 %".
+    bool belowOnePercent() const { return !exact && share <= 0 && chance < 0.005; }
 };
 
 // The hint for the table, as the player sees it. The same view always gives

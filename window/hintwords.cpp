@@ -39,19 +39,39 @@ int chancePercent(double chance) {
     return percent;
 }
 
+namespace {
+// "23 %", or "moins de 1 %" for a chance too small to measure.
+QString chanceWords(const Hint& hint) {
+    if (hint.belowOnePercent())
+        return QStringLiteral("moins de 1 %");
+    return QStringLiteral("%1 %").arg(chancePercent(hint.chance));
+}
+} // namespace
+
 QString hintChanceText(double chance) {
     return QStringLiteral("Chance de gagner : %1 %").arg(chancePercent(chance));
 }
 
-QString hintSpoken(const Move& move, double chance) {
+QString hintChanceText(const Hint& hint) {
+    return QStringLiteral("Chance de gagner : ") + chanceWords(hint);
+}
+
+QString hintSpoken(const TableState& table, const Hint& hint) {
+    const std::vector<TableItem> items = tableItems(table);
+    auto where = [&](CardNumber card) {
+        for (const TableItem& item : items)
+            if (item.kind == TableItem::Kind::Card && item.card == card)
+                return itemSpokenName(item, 0); // the stock's count is for the stock alone
+        return cardSpokenName(card);
+    };
+    const Move& move = hint.best;
     QString what;
     switch (move.kind) {
     case Move::Kind::Pair:
-        what = cardSpokenName(move.first.card) + QStringLiteral(" avec ") +
-               cardSpokenName(move.second.card);
+        what = where(move.first.card) + QStringLiteral(", avec ") + where(move.second.card);
         break;
     case Move::Kind::King:
-        what = cardSpokenName(move.first.card);
+        what = where(move.first.card);
         break;
     case Move::Kind::Draw:
         what = QStringLiteral("tirer une carte");
@@ -60,8 +80,8 @@ QString hintSpoken(const Move& move, double chance) {
         what = QStringLiteral("annuler");
         break;
     }
-    return QStringLiteral("Indice : ") + what +
-           QStringLiteral(", chance de gagner %1 %").arg(chancePercent(chance));
+    return QStringLiteral("Indice : ") + what + QStringLiteral(", chance de gagner ") +
+           chanceWords(hint);
 }
 
 QString noChanceText() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/rules.h"
+#include "game/solver.h"
 #include "game/tablestate.h"
 
 // What the hint shows and says, beside the keyboard's words of tableitems.h
@@ -20,8 +21,12 @@ std::vector<QRect> moveAreas(const TableState& table, const Move& move);
 int chancePercent(double chance);
 // "Chance de gagner : 23 %", written beside the hint's frame.
 QString hintChanceText(double chance);
-// What a screen reader says of a hint: "Indice : Sept de carreau avec Six de
-// pique, chance de gagner 23 %".
-QString hintSpoken(const Move& move, double chance);
+// The same for a hint: "Chance de gagner : moins de 1 %" where every game
+// played out was lost but no search has proven the position lost.
+QString hintChanceText(const Hint& hint);
+// What a screen reader says of a hint, each card with where it lies, as the
+// focus names it: "Indice : Sept de carreau, pyramide, rangée 4, avec Six de
+// pique, rangée, dernière carte, chance de gagner 23 %".
+QString hintSpoken(const TableState& table, const Hint& hint);
 // When no move keeps any chance of winning, written and spoken alike.
 QString noChanceText();

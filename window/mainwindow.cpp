@@ -30,6 +30,7 @@
 #include "paint/tablepainter.h"
 #include "statistics/statisticsdialog.h"
 #include "statistics/statsfile.h"
+#include "window/demonstration.h"
 #include "window/hintwords.h"
 #include "window/nativeframe.h"
 #include "window/tablefocus.h"
@@ -75,13 +76,17 @@ class MainWindow::Services : public WindowServices {
     }
     void showBestTimes(bool rankWin, std::uint16_t seconds) override {
         // The win step: the statistics' win is on disk before the dialog
-        // opens, where the player may be some time typing a name.
-        if (!window_.bestTimesAsked_)
+        // opens, where the player may be some time typing a name. A deal the
+        // game played itself is no win of the player's.
+        if (!window_.bestTimesAsked_ && !window_.demonstrated_)
             window_.countStatistics(window_.tally_.win(seconds));
         // On a won table every press runs the win step again, the press on the
         // quit icon too: the window is closing, so the times are not shown for
         // nothing. A time to be entered would still be shown.
         if (window_.closeAfterPress_ && !rankWin)
+            return;
+        // Nor is it a time of the player's.
+        if (window_.demonstrated_ && !window_.bestTimesAsked_)
             return;
         window_.openBestTimes(rankWin, seconds);
     }
@@ -125,6 +130,7 @@ MainWindow::MainWindow(std::optional<DealNumber> firstDeal, QWidget* parent)
     // Escape, T, E).
     focus_ = new TableFocus(tableWidget, *game_);
     focus_->showChanges = [this] { showChanges(); };
+    demonstration_ = new Demonstration(*this);
     tableWidget->raiseOverlay(); // the focus frame above the signature
     // F10 opens the first menu, as Alt does.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -138,8 +144,13 @@ MainWindow::MainWindow(std::optional<DealNumber> firstDeal, QWidget* parent)
     // The statistics count what each operation did; the end of the desktop
     // session leaves the deal as closing the window does, as the program may
     // be ended without closing it.
+    // A demonstrated deal counts no more from the demonstration on; the next
+    // deal counts again.
     connect(this, &MainWindow::played, this, [this](const Outcome& outcome) {
-        countStatistics(tally_.follow(outcome, game_->seconds()));
+        if (outcome.kind == Outcome::Kind::Dealt)
+            demonstrated_ = false;
+        if (!demonstrated_)
+            countStatistics(tally_.follow(outcome, game_->seconds()));
     });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
@@ -188,6 +199,8 @@ void MainWindow::createMenu() {
     undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     hintAction = fichier->addAction(QStringLiteral("&Indice"), this, &MainWindow::hint);
     hintAction->setShortcut(QKeySequence(Qt::Key_H));
+    demonstrationAction =
+        fichier->addAction(QStringLiteral("Dém&onstration"), this, &MainWindow::demonstrate);
     fichier->addSeparator();
     bestTimesAction =
         fichier->addAction(QStringLiteral("&Meilleurs Temps..."), this, &MainWindow::showBestTimes);
@@ -407,17 +420,24 @@ void MainWindow::undo() {
 // the game is only read, so the clock and undo stay as they were.
 void MainWindow::hint() {
     const Hint found = findHint(game_->table());
-    TableOverlay& overlay = tableWidget->overlay();
-    if (isWon(game_->table())) {
-        overlay.clearHint();
-    } else if (found.hopeless()) {
-        overlay.showHint({}, noChanceText());
-        focus_->announce(noChanceText());
-    } else {
-        overlay.showHint(moveAreas(game_->table(), found.best), hintChanceText(found.chance));
-        focus_->announce(hintSpoken(found.best, found.chance));
-    }
+    if (isWon(game_->table()))
+        focus_->clearHint();
+    else if (!found.hasMove() || found.hopeless())
+        focus_->showHint({}, noChanceText(), noChanceText());
+    else
+        focus_->showHint(moveAreas(game_->table(), found.best), hintChanceText(found),
+                         hintSpoken(game_->table(), found));
     showChanges();
+}
+
+void MainWindow::demonstrate() {
+    if (isWon(game_->table()) || demonstration_->running())
+        return;
+    // A deal the player had begun counts as given up (lost), once; one not
+    // begun never enters the statistics.
+    countStatistics(tally_.leave());
+    demonstrated_ = true;
+    demonstration_->start();
 }
 
 void MainWindow::showBestTimes() {
@@ -537,6 +557,7 @@ void MainWindow::saveWhatIsLeft() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    demonstration_->stop();
     countStatistics(tally_.leave(isWon(game_->table())));
     saveWhatIsLeft();
     QMainWindow::closeEvent(event);

@@ -12,6 +12,7 @@
 #include "statistics/playtally.h"
 #include "window/tablesize.h"
 
+class Demonstration;
 class QAction;
 class QActionGroup;
 class QTimer;
@@ -44,6 +45,7 @@ class MainWindow : public QMainWindow {
     QAction* chooseDealAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* hintAction = nullptr;
+    QAction* demonstrationAction = nullptr;
     QAction* bestTimesAction = nullptr;
     QAction* statisticsAction = nullptr;
     QAction* quitAction = nullptr;
@@ -59,6 +61,10 @@ class MainWindow : public QMainWindow {
     TableFocus* focus() const { return focus_; }
     // The system calls the statistics are saved with; tests make them fail.
     void setFileCalls(FileCalls& calls) { fileCalls_ = &calls; }
+    Demonstration* demonstration() const { return demonstration_; }
+    // The deal on the table has been played by the demonstration: it counts
+    // in neither the statistics nor the best times.
+    bool dealDemonstrated() const { return demonstrated_; }
 
     // The commands and events, each handed to the game.
     void deal();
@@ -66,6 +72,8 @@ class MainWindow : public QMainWindow {
     void chooseDeal();
     void undo();
     void hint();
+    // The game plays the deal itself by the hint's moves (demonstration.h).
+    void demonstrate();
     void showBestTimes();
     void showStatistics();
     void quit();
@@ -76,6 +84,9 @@ class MainWindow : public QMainWindow {
     void tick();
     void press(int x, int y);
     void hover(int x, int y);
+    // Repaints on screen the part of the table that the game changed, with
+    // where the keyboard's focus frame and the hint were and are.
+    void showTableChanges() { showChanges(); }
 
     // How large the table is shown (the menu Affichage): the window takes
     // the size's inside, or, to fit, the table takes the largest whole factor
@@ -148,6 +159,8 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<Services> services_;
     std::unique_ptr<Game> game_;
     TableFocus* focus_ = nullptr;
+    Demonstration* demonstration_ = nullptr;
+    bool demonstrated_ = false;
     PlayTally tally_;
     TableSize tableSize_ = TableSize::Normal;
     QString settingsFile_;

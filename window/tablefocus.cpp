@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "game/layout.h"
 #include "paint/tablepainter.h"
+#include "window/hintplace.h"
 #include "window/tableaccessible.h"
 #include "window/tablewidget.h"
 
@@ -302,6 +303,13 @@ FocusFrame TableFocus::frame() const {
     if (!shown_ || !hasFocus_)
         return {};
     return focusFrame(FramedArea(focused_), keepClearOf(FramedArea(focused_)));
+}
+
+void TableFocus::showHint(const std::vector<QRect>& areas, const QString& text,
+                          const QString& spoken) {
+    table_->overlay().showHint(areas, text, tableOccupied(game_.table()));
+    if (!spoken.isEmpty())
+        announce(spoken);
 }
 
 // A hint on show goes at the next key, press or move on the table, or when

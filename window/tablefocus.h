@@ -60,6 +60,15 @@ class TableFocus : public QObject {
     // moves the focus nor lights an icon. Empty when nothing is focused.
     std::optional<TableItem> followedItem() const;
 
+    // A hint on show, drawn by the table's overlay like the focus frame: a
+    // frame around each of `areas` with `text` beside them on bare table
+    // (hintplace.h), or the text alone when there is no area. `spoken` goes
+    // to the screen reader as the keyboard's announcements do (nothing when
+    // empty). The hint goes at the next key, press or move on the table, or
+    // when the table changes.
+    void showHint(const std::vector<QRect>& areas, const QString& text, const QString& spoken);
+    void clearHint();
+
     // Asks the window to show what changed; called after each key or pointer
     // event the focus handled.
     std::function<void()> showChanges;
@@ -80,7 +89,6 @@ class TableFocus : public QObject {
     void setFocusTo(const TableItem& item);
     void showFrame(bool show);
     void updateFrame();
-    void clearHint();
     void notifyFocus();
     // What the frame around `area` must leave clear: the items outside it
     // and the signature.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/layout.h"
+#include "window/hintplace.h"
 
 namespace {
 
@@ -114,46 +115,20 @@ QRegion TableOverlay::takeChangedRegion() {
 
 // ---- The hint -------------------------------------------------------------------
 
-QRect TableOverlay::hintTextArea() const {
-    if (hintText_.isEmpty())
-        return {};
-    const QFontMetrics metrics(table_.font());
-    const QSize size(metrics.horizontalAdvance(hintText_) + 12, metrics.height() + 8);
-    const QRect table(0, 0, TableWidth, TableHeight);
-    QRect box(QPoint(), size);
-    if (hintAreas_.empty()) {
-        // No move to frame: the words in the middle of the pyramid's space.
-        box.moveCenter(QPoint(table.center().x(), table.height() / 3));
-        return box;
-    }
-    QRect framed;
-    for (const QRect& area : hintAreas_)
-        framed |= focusFrameBounds(area);
-    // Beside the frames, on the right where it fits, else on the left;
-    // just above the frames when neither side has room.
-    box.moveTop(framed.center().y() - size.height() / 2);
-    box.moveLeft(framed.right() + 6);
-    if (box.right() > table.right()) {
-        box.moveRight(framed.left() - 6);
-        if (box.left() < table.left()) {
-            box.moveLeft(std::max(0, std::min(framed.left(), table.right() - size.width())));
-            box.moveBottom(framed.top() - 4);
-        }
-    }
-    if (box.top() < 0)
-        box.moveTop(0);
-    if (box.bottom() > table.bottom())
-        box.moveBottom(table.bottom());
-    return box;
-}
-
-void TableOverlay::showHint(const std::vector<QRect>& areas, const QString& text) {
+void TableOverlay::showHint(const std::vector<QRect>& areas, const QString& text,
+                            const std::vector<QRect>& occupied) {
     clearHint();
     hintAreas_ = areas;
     hintText_ = text;
+    std::vector<QRect> framed;
     for (const QRect& area : hintAreas_)
-        changed_ += focusFrameBounds(area);
-    changed_ += hintTextArea();
+        framed.push_back(focusFrameBounds(area));
+    const QFontMetrics metrics(table_.font());
+    const QSize size(metrics.horizontalAdvance(hintText_) + 12, metrics.height() + 8);
+    hintBox_ = hintBoxPlace(size, framed, occupied, QRect(0, 0, TableWidth, TableHeight));
+    for (const QRect& frame : framed)
+        changed_ += frame;
+    changed_ += hintBox_;
 }
 
 void TableOverlay::clearHint() {
@@ -161,7 +136,8 @@ void TableOverlay::clearHint() {
         return;
     for (const QRect& area : hintAreas_)
         changed_ += focusFrameBounds(area);
-    changed_ += hintTextArea();
+    changed_ += hintBox_;
     hintAreas_.clear();
     hintText_.clear();
+    hintBox_ = QRect();
 }

@@ -43,15 +43,18 @@ class TableOverlay {
     // The focus frame around `area`; none for an empty one.
     void setFocusFrame(const QRect& area);
 
-    // A hint on show: a frame around each of `areas` with `text` beside them,
-    // or the text alone when there is no area.
-    void showHint(const std::vector<QRect>& areas, const QString& text);
+    // A hint on show: a frame around each of `areas` with `text` in a box
+    // beside them, on bare table where it can (never over anything of
+    // `occupied` but the framed cards, hintplace.h), or the text alone when
+    // there is no area.
+    void showHint(const std::vector<QRect>& areas, const QString& text,
+                  const std::vector<QRect>& occupied = {});
     void clearHint();
     bool hintShown() const { return !hintText_.isEmpty(); }
     const std::vector<QRect>& hintAreas() const { return hintAreas_; }
     QString hintText() const { return hintText_; }
     // Where the hint's text is painted.
-    QRect hintTextArea() const;
+    QRect hintTextArea() const { return hintBox_; }
 
     // Paints everything on show, in table pixels.
     void paint(QPainter& painter) const;
@@ -70,4 +73,5 @@ class TableOverlay {
     QRegion changed_;
     std::vector<QRect> hintAreas_;
     QString hintText_;
+    QRect hintBox_;
 };

@@ -2,6 +2,7 @@
 // (always a legal move; the solver's own playing model agrees with the rules),
 // and that it sees only what a player sees.
 #include <QTest>
+#include <cmath>
 #include <random>
 
 #include "game/rules.h"
@@ -38,12 +39,15 @@ class TestSolver : public QObject {
   private slots:
     void knownAnswers_data();
     void knownAnswers();
+    void everyGameLostWithoutTheSearch();
     void hintIsLegalAndModelAgreesOverRandomPlay();
     void hiddenCardsDoNotChangeTheHint_data();
     void hiddenCardsDoNotChangeTheHint();
     void hintDoesNotKnowTheDealNumber_data();
     void hintDoesNotKnowTheDealNumber();
     void chanceLinkKeepsTheEndsAndTheOrder();
+    void chanceLinkKnownValues_data();
+    void chanceLinkKnownValues();
 };
 
 void TestSolver::knownAnswers_data() {
@@ -66,6 +70,18 @@ void TestSolver::knownAnswers_data() {
     // The last card of the stock is the 7's partner.
     QTest::newRow("a draw that always wins") << "1: 7D\nrow: -\nstock: 6S\n"
                                              << "draw" << 1.0;
+    // One unseen card turns up face down under 7D, the other is the stock's:
+    // drawn first, a 6 pairs with 7D and turns the 5 up for 8H (a win); a 5
+    // pairs with 8H and leaves 7D over the 6 (a loss). Half and half.
+    QTest::newRow("a draw that wins half the time") << "1: 6S\n2: 7D KH\nrow: 8H\nstock: 5C\n"
+                                                    << "KH" << 0.5;
+    // Every game the rollout player plays out from here is lost; the best
+    // play without peeking, found by the exact search, still wins one in
+    // twelve by drawing (a game of deal 3,000,145).
+    QTest::newRow("every game played out lost, yet a chance")
+        << "1: JS\n2: 6C 7C\n3: -- -- --\n4: -- -- -- --\n5: -- -- -- -- --\n"
+           "6: -- -- -- -- -- --\nrow@3: 8S 6D 4D JH 7S AH 3H 2H QC\nstock: 5H 9H KH 2S TC\n"
+        << "draw" << 1.0 / 12;
 }
 
 void TestSolver::knownAnswers() {
@@ -80,8 +96,38 @@ void TestSolver::knownAnswers() {
     if (best.isEmpty())
         return;
     QVERIFY2(moveText(hint.best) == best.toStdString(), text.c_str());
-    QVERIFY2(hint.chance == chance, text.c_str());
+    QVERIFY2(std::fabs(hint.chance - chance) < 1e-12, text.c_str());
     QCOMPARE(hint.hopeless(), chance == 0.0);
+    QVERIFY(!hint.belowOnePercent());
+}
+
+// Where every game played out is lost and the exact search cannot finish,
+// the hint shows the move whose chance the unfinished search bounds highest,
+// with that bound: the draw, listed after 6C and 7C. With no search at all it
+// says less than 1 %, not that nothing can win, and the games that came
+// nearest to a win choose: 6C and 7C, which leave fewer cards.
+void TestSolver::everyGameLostWithoutTheSearch() {
+    Table t;
+    t.setUp("1: JS\n2: 6C 7C\n3: -- -- --\n4: -- -- -- --\n5: -- -- -- -- --\n"
+            "6: -- -- -- -- -- --\nrow@3: 8S 6D 4D JH 7S AH 3H 2H QC\nstock: 5H 9H KH 2S TC\n");
+    HintSettings shortSearch;
+    shortSearch.exactLimit = 0;
+    shortSearch.lostLimit = 2000; // the whole search needs 3,382 positions
+    const Hint hint = findHint(t.game.table(), shortSearch);
+    QVERIFY(!hint.exact && !hint.hopeless());
+    // What the unfinished search proved: some chance, no more than the whole
+    // search's one in twelve.
+    QVERIFY2(hint.chance > 0 && hint.chance <= 1.0 / 12, hintText(hint).c_str());
+    QCOMPARE(hint.moves.size(), std::size_t(2));
+    QCOMPARE(hint.moves.front().move.kind, Move::Kind::Pair);
+    QVERIFY2(hint.best.kind == Move::Kind::Draw, hintText(hint).c_str());
+    HintSettings noSearch = shortSearch;
+    noSearch.lostLimit = 0;
+    const Hint nearest = findHint(t.game.table(), noSearch);
+    QVERIFY(nearest.belowOnePercent());
+    QVERIFY2(nearest.best.kind == Move::Kind::Pair, hintText(nearest).c_str());
+    // With the search it is decided exactly.
+    QVERIFY(findHint(t.game.table()).exact);
 }
 
 void TestSolver::hintIsLegalAndModelAgreesOverRandomPlay() {
@@ -108,7 +154,8 @@ void TestSolver::hintIsLegalAndModelAgreesOverRandomPlay() {
                 QVERIFY(dm.a.where == modelMoves[i].a.where && dm.b.where == modelMoves[i].b.where);
             }
             if (step % 3 == 0) {
-                const Hint hint = findHint(table, {20});
+                // Few games and a small exact search, so that both routes are met.
+                const Hint hint = findHint(table, {20, 2000, 12, 4000});
                 ++hints;
                 QCOMPARE(hint.hasMove(), !list.empty());
                 if (hint.hasMove()) {
@@ -229,6 +276,30 @@ void TestSolver::chanceLinkKeepsTheEndsAndTheOrder() {
             previous = chance;
         }
     }
+}
+
+void TestSolver::chanceLinkKnownValues_data() {
+    QTest::addColumn<double>("share");
+    QTest::addColumn<int>("stock");
+    QTest::addColumn<double>("chance");
+    // Worked out by hand from the six numbers of the fitted link (solver.cpp):
+    // t = stock / 31, x = ln(share / (1 - share)), chance = 1 / (1 + e^-z),
+    // z = 0.0327 - 0.0095 t + 0.0004 t^2 + (0.9330 - 0.0787 t - 0.0322 t^2) x.
+    // Write them anew when the link is fitted again. After two draws the
+    // part of the stock to come is 29/31, not 0 as whole numbers would make it.
+    QTest::newRow("fresh deal") << 0.2 << 31 << 0.246741;
+    QTest::newRow("two cards drawn") << 0.2 << 29 << 0.244508;
+    QTest::newRow("two cards drawn, a low share") << 0.05 << 29 << 0.081417;
+    QTest::newRow("middle game") << 0.6 << 10 << 0.597804;
+    QTest::newRow("near the end") << 0.9 << 3 << 0.887394;
+}
+
+void TestSolver::chanceLinkKnownValues() {
+    QFETCH(double, share);
+    QFETCH(int, stock);
+    QFETCH(double, chance);
+    QVERIFY2(std::fabs(calibratedChance(share, stock) - chance) < 1e-6,
+             qPrintable(QString::number(calibratedChance(share, stock), 'f', 6)));
 }
 
 QTEST_GUILESS_MAIN(TestSolver)

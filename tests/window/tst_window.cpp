@@ -220,6 +220,7 @@ void TestWindow::menuAsDesigned() {
                                     "&Choisir une donne...",
                                     "&Annuler",
                                     "&Indice",
+                                    "Dém&onstration",
                                     "-",
                                     "&Meilleurs Temps...",
                                     "&Statistiques...",
