@@ -184,25 +184,22 @@ void BM_Players(benchmark::State& state) {
 }
 BENCHMARK(BM_Players)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The same position with the unseen cards laid out anew: the face-down cards
-// drawn again from the unseen ones, and the stock, which the game draws at
-// random, given a seed of its own.
+// The same position with the unseen cards laid out anew: the unseen cards
+// (those face down in the pyramid and those still in the stock) shuffled
+// and dealt again into the face-down cells and the stock's places to come.
 TableState redealt(const TableState& t, std::uint32_t seed) {
     TableState table = t;
-    table.pendingCard = 0;
-    const PlayerView view = playerView(t);
-    std::vector<CardNumber> unseen = view.unseen;
-    std::mt19937 random(seed);
-    std::shuffle(unseen.begin(), unseen.end(), random);
+    std::vector<CardNumber> unseen = playerView(t).unseen;
+    SplitMix64 random(seed);
+    for (std::size_t i = unseen.size(); i > 1; --i)
+        std::swap(unseen[i - 1], unseen[random.below(static_cast<std::uint32_t>(i))]);
     std::size_t next = 0;
-    for (CardNumber c : unseen)
-        table.dealt[c] = 0;
     for (auto& column : table.pyramid)
         for (CardPlace& place : column)
-            if (place.card != 0 && !isExposed(t, place.column, place.row)) {
+            if (place.card != 0 && !isExposed(t, place.column, place.row))
                 place.card = unseen[next++];
-                table.dealt[place.card] = 1;
-            }
+    for (std::size_t slot = table.drawnCount; slot < table.stock.size(); ++slot)
+        table.stock[slot] = unseen[next++];
     return table;
 }
 
@@ -261,7 +258,12 @@ void BM_LateGame(benchmark::State& state) {
                 for (int r = 0; r < Replays; ++r) {
                     const std::uint32_t replaySeed = seed * 7919u + static_cast<std::uint32_t>(r);
                     players::Seat seat(replaySeed);
-                    seat.game.setTable(redealt(*late, replaySeed));
+                    const std::string laidOut =
+                        seat.game.setUpFromText(tableText(redealt(*late, replaySeed)));
+                    if (!laidOut.empty()) { // a redealt table the game refuses is a bug here
+                        std::fprintf(stderr, "redealt table refused: %s\n", laidOut.c_str());
+                        std::abort();
+                    }
                     replayWins += players::playOn(seat.game, hintPlayer);
                 }
                 const double rate = double(replayWins) / Replays;
