@@ -206,12 +206,14 @@ check "every file is compiled with stack-clash protection" compiled_with -fstack
 # autopkgtest runs debian/tests (the end-to-end test under Xvfb) on this machine
 # against the installed package.
 autopkgtest_passes() {
-    local status=0
+    local status=0 start=$SECONDS
     autopkgtest --no-built-binaries --output-dir "$build/autopkgtest" "$deb" "$build/src" \
         -- null >"$build/autopkgtest.log" 2>&1 || status=$?
-    # Its summary: one line per test, "NAME PASS" or "NAME FAIL reason".
-    sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$build/autopkgtest.log"
-    grep -E '^(PASS|FAIL!) +:' "$build/autopkgtest.log" | tail -n 3 || true
+    # The test's own closing line, then autopkgtest's summary: one line per
+    # test, "NAME PASS" or "NAME FAIL reason".
+    grep -E '^[0-9]+ passed, [0-9]+ failed' "$build/autopkgtest.log" | sed 's/^/autopkgtest: e2e: /' || true
+    grep -E '^[A-Za-z0-9_.+-]+ +(PASS|FAIL|SKIP|FLAKY)' "$build/autopkgtest.log" | sed 's/^/autopkgtest: /' || true
+    echo "autopkgtest: $((SECONDS - start)) s, log in $build/autopkgtest.log"
     [ "$status" = 0 ] || { tail -n 40 "$build/autopkgtest.log"; return 1; }
 }
 rm -rf "$build/autopkgtest"
