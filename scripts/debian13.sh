@@ -81,13 +81,15 @@ tar -C "$root" --exclude='./build*' --exclude=./.git --exclude='./obj-*' \
 cat >"$target/src/build-inside.sh" <<'INSIDE'
 set -euo pipefail
 cd /src
-echo "== scripts/setup.sh play"
+start=$SECONDS
+step() { echo "== $* (at $((SECONDS - start)) s)"; }
+step "scripts/setup.sh play"
 scripts/setup.sh play
-echo "== scripts/setup.sh test"
+step "scripts/setup.sh test"
 scripts/setup.sh test
 echo "== versions: $(g++ --version | head -n1); Qt $(dpkg-query -W -f='${Version}' qt6-base-dev);" \
     "Orca $(dpkg-query -W -f='${Version}' orca)"
-echo "== scripts/test.sh"
+step "scripts/test.sh"
 unshare -n sh -c 'ip link set lo up 2>/dev/null; scripts/test.sh' >test.log 2>&1 || {
     cat test.log; echo "== scripts/test.sh failed"; exit 1; }
 cat test.log
@@ -95,7 +97,7 @@ cat test.log
 if grep -E '^[^ ]+:[0-9]+:([0-9]+:)? warning: ' test.log; then
     echo "== the build warned"; exit 1
 fi
-echo "== scripts/play.sh"
+step "scripts/play.sh"
 unshare -n sh -c '
     Xvfb :5 -screen 0 800x600x24 -nolisten tcp 2>/dev/null & xvfb=$!
     sleep 1
@@ -111,6 +113,7 @@ unshare -n sh -c '
     tail -n 3 play.log
     [ -n "$shown" ] && echo "the game opened its window from scripts/play.sh" ||
         { cat play.log; exit 1; }'
+step "done"
 INSIDE
 
 inside() {
