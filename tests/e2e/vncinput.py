@@ -2,13 +2,17 @@
 """Keys and pointer events for a Wayland compositor, through wayvnc.
 
 wayvnc gives the compositor's seat one virtual keyboard (with a whole keymap)
-and one virtual pointer that stay for as long as it runs, so every key and
+and one virtual pointer that stay for as long as it runs (newer versions: as
+long as a client stays connected), so every key and
 press reaches the focused window as a real device's would. (A tool that makes
 a keyboard of its own for each call, such as wtype, adds the seat's keyboard
 anew each time, and a client may miss the keys that come before it has
 caught up.) This speaks just enough of the RFB protocol to send them.
 
-Usage: vncinput.py SOCKET COMMAND...
+Usage: vncinput.py SOCKET [COMMAND...]
+Without commands it reads them from standard input, a line at a time, and
+answers each line with "done"; the connection (and with some versions of
+wayvnc, the seat's keyboard and pointer) stays until standard input ends.
   key NAME[+NAME...]   press the keys (X keysym names: Right, Return, alt+f,
                        F2, h), then release them in reverse order
   move X Y             the pointer to output pixel (X, Y)
@@ -73,11 +77,7 @@ class Connection:
         time.sleep(0.03)
 
 
-def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    vnc = Connection(sys.argv[1])
-    args = sys.argv[2:]
+def run(vnc, args):
     while args:
         command = args.pop(0)
         if command == "key":
@@ -98,8 +98,23 @@ def main():
             time.sleep(float(args.pop(0)))
         else:
             sys.exit(f"vncinput: unknown command {command!r}")
-    # The server reads the last events before the connection goes.
-    time.sleep(0.1)
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    vnc = Connection(sys.argv[1])
+    if len(sys.argv) > 2:
+        run(vnc, sys.argv[2:])
+        # The server reads the last events before the connection goes.
+        time.sleep(0.1)
+        return
+    # Without commands: one line of commands at a time from standard input,
+    # each answered with "done" once sent, on one connection throughout.
+    print("ready", flush=True)
+    for line in sys.stdin:
+        run(vnc, line.split())
+        print("done", flush=True)
 
 
 main()

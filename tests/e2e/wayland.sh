@@ -77,16 +77,25 @@ sway_ready() {
 poll 10 sway_ready || { echo "FAIL!  : sway did not start"; cat "$work/sway.log"; exit 1; }
 session+=(WAYLAND_DISPLAY="$socket" SWAYSOCK="$ipc")
 
-# The seat's keyboard and pointer.
+# The seat's keyboard and pointer: wayvnc's, with one client connected
+# throughout (vncinput.py, which takes a line of commands at a time).
 run wayvnc --unix-socket "$work/xdg/vnc" >"$work/wayvnc.log" 2>&1 &
 pids+=($!)
-seat_ready() {
-    [ -S "$work/xdg/vnc" ] &&
-        run swaymsg -t get_seats 2>/dev/null | grep -q '"capabilities": 3'
-}
+poll 10 test -S "$work/xdg/vnc" || { echo "FAIL!  : wayvnc did not start"; cat "$work/wayvnc.log"; exit 1; }
+coproc vnc { run python3 "$here/vncinput.py" "$work/xdg/vnc" 2>"$work/vncinput.log"; }
+pids+=("$vnc_PID")
+vnc_in=${vnc[1]}
+vnc_out=${vnc[0]}
+read -r -t 10 reply <&"$vnc_out" && [ "$reply" = ready ] ||
+    { echo "FAIL!  : no connection to wayvnc"; cat "$work/vncinput.log" "$work/wayvnc.log"; exit 1; }
+seat_ready() { run swaymsg -t get_seats 2>/dev/null | grep -q '"capabilities": 3'; }
 poll 10 seat_ready ||
     { echo "FAIL!  : wayvnc gave the seat no keyboard and pointer"; cat "$work/wayvnc.log"; exit 1; }
-input() { run python3 "$here/vncinput.py" "$work/xdg/vnc" "$@"; }
+input() { # input COMMAND...: sent, and done, through vncinput.py
+    echo "$*" >&"$vnc_in"
+    read -r -t 10 reply <&"$vnc_out" && [ "$reply" = done ] ||
+        { echo "vncinput.py did not answer: $(cat "$work/vncinput.log")"; return 1; }
+}
 
 # ---- The program -------------------------------------------------------------------
 cd "$work/home"
