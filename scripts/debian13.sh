@@ -33,7 +33,7 @@ mirror() {
 }
 
 mkdir -p "$logs"
-rm -f "$logs"/*.log "$logs"/*.png
+rm -f "$logs"/debootstrap.log "$logs"/debian13.log "$logs"/ctest.log "$logs"/play.png
 base=${TREZELLE_CHROOT_DIR:-/var/tmp}
 mkdir -p "$base"
 target=$(mktemp -d "$base/trezelle-$suite.XXXXXX")

@@ -51,7 +51,10 @@ fi
 chmod 755 "$work"
 [ ${#as_user[@]} = 0 ] || chown nobody: "$work/xdg" "$work/home" "$work/shots"
 session=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/xdg"
-    LANG=C.UTF-8 LSAN_OPTIONS="$lsan_options" ASAN_OPTIONS="${ASAN_OPTIONS:-}"
+    LANG=C.UTF-8 LSAN_OPTIONS="$lsan_options"
+    # Whole stacks for the leak reports, so the suppressions of the Wayland
+    # libraries find their frames (the system libraries keep no frame pointers).
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
     UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
 run() { "${as_user[@]}" "${session[@]}" "$@"; } # run COMMAND...: in the session
 
