@@ -41,8 +41,10 @@ if [ "$(id -u)" = 0 ]; then
     as_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
 fi
 mkdir -m 700 "$work/xdg" "$work/home" "$work/shots"
-# The program and the sanitizers' suppressions where that user may read them.
+# The program, the input tool and the sanitizers' suppressions where that user
+# may read them.
 cp "$program" "$work/trezelle"
+cp "$here/vncinput.py" "$work/"
 lsan_options=${LSAN_OPTIONS:-}
 if [[ $lsan_options =~ suppressions=([^:]+) ]] && [ -r "${BASH_REMATCH[1]}" ]; then
     cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
@@ -85,7 +87,7 @@ session+=(WAYLAND_DISPLAY="$socket" SWAYSOCK="$ipc")
 run wayvnc --unix-socket "$work/xdg/vnc" >"$work/wayvnc.log" 2>&1 &
 pids+=($!)
 poll 10 test -S "$work/xdg/vnc" || { echo "FAIL!  : wayvnc did not start"; cat "$work/wayvnc.log"; exit 1; }
-coproc vnc { run python3 "$here/vncinput.py" "$work/xdg/vnc" 2>"$work/vncinput.log"; }
+coproc vnc { run python3 "$work/vncinput.py" "$work/xdg/vnc" 2>"$work/vncinput.log"; }
 pids+=("$vnc_PID")
 vnc_in=${vnc[1]}
 vnc_out=${vnc[0]}
