@@ -14,6 +14,7 @@ logs="$(realpath -m "${1:-build-debian13}")"
 suite=trixie
 
 [ "$(id -u)" = 0 ] || { echo "scripts/debian13.sh makes a chroot: run it as root." >&2; exit 2; }
+"$root/scripts/setup.sh" debian13
 for tool in debootstrap unshare chroot; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (apt-get install debootstrap)" >&2; exit 2; }
 done

@@ -4,6 +4,7 @@
 #   scripts/setup.sh test      that, plus what the tests, benchmarks and fuzzer need
 #   scripts/setup.sh package   what building the Debian package (debian/control's
 #                              Build-Depends) and testing the installed program need
+#   scripts/setup.sh debian13  what making the Debian 13 chroot needs (debootstrap)
 # As root it installs with apt-get; otherwise through sudo, when sudo can ask or
 # needs no password. When it can do neither it says why, names the missing
 # packages and the command that installs them, and exits with status 2.
@@ -68,8 +69,9 @@ case "$what" in
     mapfile -t build_deps < <(build_depends)
     packages=("${build_deps[@]}" "${package_packages[@]}")
     ;;
+  debian13) packages=(debootstrap) ;;
   *)
-    echo "usage: scripts/setup.sh play|test|package" >&2
+    echo "usage: scripts/setup.sh play|test|package|debian13" >&2
     exit 2
     ;;
 esac

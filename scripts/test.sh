@@ -22,6 +22,8 @@ started=$SECONDS
 debian13_pid=
 if [ "${CI:-}" = "true" ]; then
     mkdir -p build-debian13
+    # debootstrap is installed first, so two apt runs never race for its lock.
+    scripts/setup.sh debian13
     if [ "$(id -u)" = 0 ]; then
         scripts/debian13.sh build-debian13 >build-debian13/run.log 2>&1 &
     else
