@@ -59,6 +59,9 @@ session=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
     UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
 run() { "${as_user[@]}" "${session[@]}" "$@"; } # run COMMAND...: in the session
+# What runs in the background is started without a function around it, so
+# that $! is the process itself (setpriv and env replace themselves with it)
+# and the cleanup ends it, not a subshell that waits for it.
 
 # ---- The compositor ----------------------------------------------------------------
 # One output of 1280 × 1024, no decorations; every window floats, so it keeps
@@ -72,7 +75,7 @@ for_window [app_id=".*"] floating enable
 xwayland disable
 EOF
 chmod 644 "$work/sway.conf"
-run WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+"${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway --config "$work/sway.conf" >"$work/sway.log" 2>&1 &
 pids+=($!)
 sway_ready() {
@@ -84,10 +87,10 @@ session+=(WAYLAND_DISPLAY="$socket" SWAYSOCK="$ipc")
 
 # The seat's keyboard and pointer: wayvnc's, with one client connected
 # throughout (vncinput.py, which takes a line of commands at a time).
-run wayvnc --unix-socket "$work/xdg/vnc" >"$work/wayvnc.log" 2>&1 &
+"${as_user[@]}" "${session[@]}" wayvnc --unix-socket "$work/xdg/vnc" >"$work/wayvnc.log" 2>&1 &
 pids+=($!)
 poll 10 test -S "$work/xdg/vnc" || { echo "FAIL!  : wayvnc did not start"; cat "$work/wayvnc.log"; exit 1; }
-coproc vnc { run python3 "$work/vncinput.py" "$work/xdg/vnc" 2>"$work/vncinput.log"; }
+coproc vnc { exec "${as_user[@]}" "${session[@]}" python3 "$work/vncinput.py" "$work/xdg/vnc" 2>"$work/vncinput.log"; }
 pids+=("$vnc_PID")
 vnc_in=${vnc[1]}
 vnc_out=${vnc[0]}
@@ -105,7 +108,7 @@ input() { # input COMMAND...: sent, and done, through vncinput.py
 # ---- The program -------------------------------------------------------------------
 cd "$work/home"
 # A fixed seed: the first deal's bottom row starts with 5D and 8D, a pair.
-run QT_QPA_PLATFORM=wayland TREZELLE_SEED=10 "$work/trezelle" >"$work/app.log" 2>&1 &
+"${as_user[@]}" "${session[@]}" QT_QPA_PLATFORM=wayland TREZELLE_SEED=10 "$work/trezelle" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")
 
