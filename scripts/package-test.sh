@@ -211,7 +211,7 @@ autopkgtest_passes() {
         -- null >"$build/autopkgtest.log" 2>&1 || status=$?
     # The test's own closing line, then autopkgtest's summary: one line per
     # test, "NAME PASS" or "NAME FAIL reason".
-    grep -E '^[0-9]+ passed, [0-9]+ failed' "$build/autopkgtest.log" | sed 's/^/autopkgtest: e2e: /' || true
+    grep -E '^[0-9]+ passed, [0-9]+ failed' "$build/autopkgtest.log" | sed 's/^/autopkgtest: a test closed with: /' || true
     grep -E '^[A-Za-z0-9_.+-]+ +(PASS|FAIL|SKIP|FLAKY)' "$build/autopkgtest.log" | sed 's/^/autopkgtest: /' || true
     echo "autopkgtest: $((SECONDS - start)) s, log in $build/autopkgtest.log"
     [ "$status" = 0 ] || { tail -n 40 "$build/autopkgtest.log"; return 1; }
