@@ -179,7 +179,44 @@ if [ -n "$app_pid" ]; then
     app_pid=
 fi
 
-# ---- The installed program end to end ------------------------------------------------
-check "the end-to-end test passes against $program" tests/e2e/e2e.sh "$program" "$root/art/png"
+# ---- Hardening ------------------------------------------------------------------------
+# PIE, stack protector, fortified functions, read-only relocations, immediate
+# binding and control-flow protection, as hardening-check reads them from the
+# installed program. Stack-clash protection shows in a binary only where a
+# function's frame is large enough to need probes (hardening-check then says
+# "unknown", which it counts as no failure): the build log must show that
+# every file was compiled with it.
+hardened() {
+    local report status=0
+    report=$(hardening-check "$program" 2>&1) || status=$?
+    printf '%s\n' "$report"
+    [ "$status" = 0 ] && ! grep -qE ': no' <<<"$report"
+}
+check "hardening-check passes on $program" hardened
+compiled_with() { # compiled_with FLAG: every compile line of the package build has it
+    local compiles without
+    compiles=$(grep -cE '/usr/bin/c\+\+ .* -c ' "$build/dpkg-buildpackage.log") || true
+    without=$(grep -E '/usr/bin/c\+\+ .* -c ' "$build/dpkg-buildpackage.log" | grep -cv -- " $1 ") || true
+    echo "$1: in $((compiles - without)) of $compiles compile lines"
+    [ "$compiles" -gt 0 ] && [ "$without" = 0 ]
+}
+check "every file is compiled with stack-clash protection" compiled_with -fstack-clash-protection
+
+# ---- The installed program end to end, as Debian's CI runs it --------------------------
+# autopkgtest runs debian/tests (the end-to-end test under Xvfb) on this machine
+# against the installed package.
+autopkgtest_passes() {
+    local status=0 start=$SECONDS
+    autopkgtest --no-built-binaries --output-dir "$build/autopkgtest" "$deb" "$build/src" \
+        -- null >"$build/autopkgtest.log" 2>&1 || status=$?
+    # The test's own closing line, then autopkgtest's summary: one line per
+    # test, "NAME PASS" or "NAME FAIL reason".
+    grep -E '^[0-9]+ passed, [0-9]+ failed' "$build/autopkgtest.log" | sed 's/^/autopkgtest: a test closed with: /' || true
+    grep -E '^[A-Za-z0-9_.+-]+ +(PASS|FAIL|SKIP|FLAKY)' "$build/autopkgtest.log" | sed 's/^/autopkgtest: /' || true
+    echo "autopkgtest: $((SECONDS - start)) s, log in $build/autopkgtest.log"
+    [ "$status" = 0 ] || { tail -n 40 "$build/autopkgtest.log"; return 1; }
+}
+rm -rf "$build/autopkgtest"
+check "autopkgtest passes debian/tests on the installed package" autopkgtest_passes
 
 finish

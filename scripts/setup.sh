@@ -4,6 +4,7 @@
 #   scripts/setup.sh test      that, plus what the tests, benchmarks and fuzzer need
 #   scripts/setup.sh package   what building the Debian package (debian/control's
 #                              Build-Depends) and testing the installed program need
+#   scripts/setup.sh debian13  what making the Debian 13 chroot needs (debootstrap)
 # As root it installs with apt-get; otherwise through sudo, when sudo can ask or
 # needs no password. When it can do neither it says why, names the missing
 # packages and the command that installs them, and exits with status 2.
@@ -22,12 +23,28 @@ play_packages=(
 test_packages=(
   libbenchmark-dev
   xvfb xdotool imagemagick x11-utils openbox
-  clang clang-format libclang-rt-14-dev
+  clang clang-format
   at-spi2-core python3-pyatspi dbus-daemon
+  sway grim wayvnc qt6-wayland
 )
+
+# Names that differ between Debian releases: clang's sanitizer and fuzzer
+# runtimes carry clang's version (Debian 12 has clang 14, Debian 13 clang 19).
+# From Qt 6.8 on (Debian 13) the program also speaks through the screen
+# reader's announcements, which the tests hear with Orca itself.
+codename=$( (. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}") || true)
+case "$codename" in
+  bookworm) test_packages+=(libclang-rt-14-dev) ;;
+  trixie) test_packages+=(libclang-rt-19-dev orca speech-dispatcher) ;;
+  *)
+    # Another release: the runtime of the clang that `clang` stands for.
+    clang_version=$(apt-cache depends clang 2>/dev/null | sed -nE 's/^ *Depends: clang-([0-9]+)$/\1/p' | head -n1)
+    [ -z "$clang_version" ] || test_packages+=("libclang-rt-$clang_version-dev")
+    ;;
+esac
 # Besides the package's Build-Depends (read from debian/control below).
 package_packages=(
-  build-essential dpkg-dev lintian
+  build-essential dpkg-dev lintian devscripts autopkgtest
   xvfb xdotool imagemagick desktop-file-utils appstream libglib2.0-bin
 )
 
@@ -52,8 +69,9 @@ case "$what" in
     mapfile -t build_deps < <(build_depends)
     packages=("${build_deps[@]}" "${package_packages[@]}")
     ;;
+  debian13) packages=(debootstrap) ;;
   *)
-    echo "usage: scripts/setup.sh play|test|package" >&2
+    echo "usage: scripts/setup.sh play|test|package|debian13" >&2
     exit 2
     ;;
 esac

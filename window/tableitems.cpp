@@ -22,14 +22,18 @@ QRect PlaceArea(const CardPlace& place) {
 } // namespace
 
 std::vector<TableItem> tableItems(const TableState& table) {
+    const auto places = playablePlaces(table);
     std::vector<TableItem> items;
+    // Room for all at once: GCC 14 also misreads the vector's first growths
+    // as writing past their end (-Wstringop-overflow).
+    items.reserve(4 + places.size());
     using Kind = TableItem::Kind;
     items.push_back({Kind::NewDeal, 0, false, SpotArea(DealSpot), ToolbarLine});
     items.push_back({Kind::Undo, 0, false, SpotArea(UndoSpot), ToolbarLine});
     items.push_back({Kind::Quit, 0, false, SpotArea(QuitSpot), ToolbarLine});
     items.push_back({Kind::Stock, 0, false, SpotArea(StockSpot), BottomLine});
 
-    for (const CardPlace& place : playablePlaces(table)) {
+    for (const CardPlace& place : places) {
         if (place.card == 0)
             continue;
         bool selected = false;

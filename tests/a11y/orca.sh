@@ -1,38 +1,56 @@
 #!/usr/bin/env bash
-# A whole deal won from the keyboard with Orca speaking to a file: the real
-# program under openbox in a private Xvfb and D-Bus session, Orca with the
-# shared screen-reader stack's settings (speech-dispatcher's generic module
-# writes each utterance with its time), driven by orcaplay.py with keys 0.3 s
-# apart, then set against the keys by orcareport.py. Not part of ctest: it
-# needs orca, speech-dispatcher and openbox, and takes a few minutes.
-# Usage: orca.sh PROGRAM STACK OUTDIR DISPLAY   (STACK: the shared a11y folder)
+# What Orca says of the program's announcements (Qt 6.8 and later send them as
+# announcement events): the program in a private Xvfb with a private D-Bus
+# session and accessibility bus, Orca with its speech going to a file through
+# speech-dispatcher's generic module, and announce.py playing keys.
+# Usage: orca.sh PROGRAM TESTDIR
 set -euo pipefail
-program=$(realpath "$1"); stack=$(realpath "$2"); outdir=$(realpath "$3"); display=$4
-here=$(dirname "$(realpath "$0")")
-export A11Y_DIR=$outdir
-rm -rf "$outdir" && mkdir -p "$outdir/logs/sd" "$outdir/xdg" "$outdir/home"
-cp "$stack/speak-to-file.sh" "$outdir/"
-cp -r "$stack/xdgconf" "$stack/orca-prefs" "$outdir/"
-grep -rl @A11Y_DIR@ "$outdir/xdgconf" | xargs sed -i "s|@A11Y_DIR@|$outdir|g"
-Xvfb "$display" -screen 0 1024x768x24 -noreset 2>/dev/null & xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-sleep 1
-export DISPLAY=$display
-openbox >/dev/null 2>&1 &
-# No sound card: speech-dispatcher must still open an audio device to load
-# its modules, so ALSA's default device is the null one.
-printf 'pcm.!default { type null }\n' >"$outdir/home/.asoundrc"
-export HOME=$outdir/home
-cd "$outdir/home"
+
+program=$(realpath "$1")
+here=$(realpath "$2")
+source "$here/../e2e/xserver.sh"
+work=$(mktemp -d)
+xvfb_pid=
+
+cleanup() {
+    # Orca started speech-dispatcher, which stays a while for the next client.
+    local speechd
+    speechd=$(cat "$XDG_RUNTIME_DIR"/speech-dispatcher/pid/*.pid 2>/dev/null) || true
+    [ -z "$speechd" ] || kill $speechd 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool dbus-run-session orca speech-dispatcher /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || { echo "FAIL!  : $tool is missing (scripts/setup.sh test)"; exit 1; }
+done
+
+start_xvfb 800x600x24
+export HOME=$work/home && mkdir "$HOME"
+# Orca's settings, and speech-dispatcher's, which speaks into spoken.txt.
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$work/orca"
+cp "$here/orca/user-settings.conf" "$work/orca/"
+cp "$here/orca/speechd.conf" "$XDG_CONFIG_HOME/speech-dispatcher/"
+sed "s|@SPOKEN@|$work/spoken.txt|" "$here/orca/tofile.conf" \
+    >"$XDG_CONFIG_HOME/speech-dispatcher/modules/tofile.conf"
+unset QT_QPA_PLATFORM
+cd "$HOME"
+
 dbus-run-session -- bash -c '
-    export XDG_RUNTIME_DIR=$A11Y_DIR/xdg
     /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
-    sleep 1
-    XDG_CONFIG_HOME=$A11Y_DIR/xdgconf orca -u $A11Y_DIR/orca-prefs >$A11Y_DIR/orca.log 2>&1 & orca=$!
-    sleep 4
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TREZELLE_SEED=2 "$1" >$A11Y_DIR/app.log 2>&1 & app=$!
-    /usr/bin/python3 "$2/orcaplay.py" "$2/seed2.moves" "$A11Y_DIR"; status=$?
-    sleep 2
-    kill $app $orca $bus 2>/dev/null; wait $app 2>/dev/null
-    exit $status' orca "$program" "$here"
-python3 "$here/orcareport.py" "$outdir/keys.txt" "$outdir/logs/spoken.txt"
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TREZELLE_SEED=2 "$1" >"$2/app.log" 2>&1 & app=$!
+    orca --user-prefs="$2/orca" --replace >"$2/orca.log" 2>&1 & orca=$!
+    /usr/bin/python3 "$3/announce.py" "$2/spoken.txt"; status=$?
+    kill $orca $app 2>/dev/null; wait $orca $app 2>/dev/null
+    kill $bus 2>/dev/null
+    exit $status' orca "$program" "$work" "$here" || {
+    echo "--- what Orca said:"; cat "$work/spoken.txt" 2>/dev/null || true
+    echo "--- Orca's log:"; tail -n 30 "$work/orca.log"
+    exit 1
+}
+if grep -qE "ERROR: AddressSanitizer|runtime error:" "$work/app.log"; then
+    echo "FAIL!  : the sanitizers reported"; cat "$work/app.log"; exit 1
+fi
