@@ -27,18 +27,6 @@
 
 namespace {
 
-// The Queen of spades uncovered, 5H 6H 7H in the bottom row, 8H 9H KH in the
-// drawn row: 5H + 8H, 6H + 7H and the King can all go.
-const char* const Table = "1: 2S\n"
-                          "2: 3S 4S\n"
-                          "3: 5S 6S 7S\n"
-                          "4: 8S 9S TS JS\n"
-                          "5: QS AH 2H 3H 4H\n"
-                          "6: -- -- 5H -- 6H 7H\n"
-                          "row: 8H 9H KH\n"
-                          "removed: 5D 8D KD\n"
-                          "stock: rest\n";
-
 // A window showing the table of this text; null when it could not be set up.
 std::unique_ptr<MainWindow> OpenWindowOn(const char* text) {
     std::unique_ptr<MainWindow> form = OpenWindow();
@@ -187,8 +175,8 @@ void TestHint::cleanupTestCase() {
 }
 
 void TestHint::menuAndKeyGiveTheSameHintAndChangeNothing() {
-    std::unique_ptr<MainWindow> keys = OpenWindowOn(Table);
-    std::unique_ptr<MainWindow> menu = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> keys = OpenWindowOn(PlayTable);
+    std::unique_ptr<MainWindow> menu = OpenWindowOn(PlayTable);
     QVERIFY(keys && menu);
     const std::string before = keys->game().tableText();
     const bool clockBefore = keys->clockTimer->isActive();
@@ -232,7 +220,7 @@ void TestHint::menuAndKeyGiveTheSameHintAndChangeNothing() {
 }
 
 void TestHint::framesAndChanceLieOverThePicture() {
-    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(PlayTable);
     QVERIFY(form);
     const QImage picture = form->painter().image().copy();
     form->hintAction->trigger();
@@ -362,7 +350,7 @@ void TestHint::hintGoesAtTheNextKeyPressOrMove() {
     QFETCH(int, how);
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(PlayTable);
     QVERIFY(form);
     const QPoint green = form->tableWidget->mapTo(form.get(), QPoint(300, 200));
     // The pointer comes to rest on the table; the hint comes after.
@@ -497,7 +485,7 @@ void TestHint::demonstrationStopsAtOnce_data() {
 // the table stays as it stood, the player's to go on.
 void TestHint::demonstrationStopsAtOnce() {
     QFETCH(int, key);
-    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(PlayTable);
     QVERIFY(form);
     Demonstration& demo = *form->demonstration();
     const std::string start = form->game().tableText();

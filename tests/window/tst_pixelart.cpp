@@ -9,43 +9,13 @@
 #include "art/artpicture.h"
 #include "dialogs/aboutdialog.h"
 #include "paint/tablepainter.h"
+#include "tests/window/blocks.h"
 #include "window/mainwindow.h"
 #include "window/tablewidget.h"
 
 namespace {
 
 int scale = 2;
-
-// `picture` enlarged `factor` times, pixel by pixel.
-QImage blocks(const QImage& picture, int factor) {
-    QImage big(picture.size() * factor, QImage::Format_RGB32);
-    for (int y = 0; y < big.height(); ++y)
-        for (int x = 0; x < big.width(); ++x)
-            big.setPixel(x, y, picture.pixel(x / factor, y / factor));
-    return big;
-}
-
-// The first screen pixel where `shown` differs from `want`, or an empty text.
-QString firstDifference(const QImage& shown, const QImage& want) {
-    if (shown.size() != want.size())
-        return QStringLiteral("size %1 x %2, not %3 x %4")
-            .arg(shown.width())
-            .arg(shown.height())
-            .arg(want.width())
-            .arg(want.height());
-    int differing = 0;
-    QString first;
-    for (int y = 0; y < want.height(); ++y)
-        for (int x = 0; x < want.width(); ++x)
-            if (shown.pixel(x, y) != want.pixel(x, y) && differing++ == 0)
-                first = QStringLiteral("(%1, %2): %3 instead of %4")
-                            .arg(x)
-                            .arg(y)
-                            .arg(shown.pixel(x, y), 8, 16)
-                            .arg(want.pixel(x, y), 8, 16);
-    return differing == 0 ? QString()
-                          : QStringLiteral("%1 pixels differ, first %2").arg(differing).arg(first);
-}
 
 // What `widget` paints, children included, in device pixels: the same paint
 // events as on the screen, rendered at the widget's device pixel ratio.
@@ -86,7 +56,7 @@ void TestPixelArt::tableAndSignatureInWholeBlocks() {
 
     const QPoint corner = form.tableWidget->mapTo(form.centralWidget(), QPoint(0, 0)) * scale;
     const QImage shown = painted(form.centralWidget()).copy(QRect(corner, want.size() * scale));
-    const QString difference = firstDifference(shown, blocks(want, scale));
+    const QString difference = Difference(shown, Blocks(want, scale));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -96,7 +66,7 @@ void TestPixelArt::aboutPictureInWholeBlocks() {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QImage want = artPicture(QStringLiteral("about"), {200, 100});
     const QImage shown = painted(dialog.picture);
-    const QString difference = firstDifference(shown, blocks(want, scale));
+    const QString difference = Difference(shown, Blocks(want, scale));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

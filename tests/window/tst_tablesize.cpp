@@ -19,6 +19,7 @@
 
 #include "game/layout.h"
 #include "game/rules.h"
+#include "tests/window/blocks.h"
 #include "tests/window/windowfixture.h"
 #include "window/tablefocus.h"
 #include "window/tableitems.h"
@@ -26,28 +27,7 @@
 
 namespace {
 
-// Three pyramid cells gone from the bottom row, so the Queen of spades above
-// them is uncovered; three cards in the drawn row, the King last.
-//   reading order: Donne Annuler Quitter | QS | 5H 6H 7H | stock 8H 9H KH
-const char* const Table = "1: 2S\n"
-                          "2: 3S 4S\n"
-                          "3: 5S 6S 7S\n"
-                          "4: 8S 9S TS JS\n"
-                          "5: QS AH 2H 3H 4H\n"
-                          "6: -- -- 5H -- 6H 7H\n"
-                          "row: 8H 9H KH\n"
-                          "removed: 5D 8D KD\n"
-                          "stock: rest\n";
 constexpr int TableItems = 11;
-
-// `picture` enlarged `factor` times, pixel by pixel.
-QImage Blocks(const QImage& picture, int factor) {
-    QImage big(picture.size() * factor, QImage::Format_RGB32);
-    for (int y = 0; y < big.height(); ++y)
-        for (int x = 0; x < big.width(); ++x)
-            big.setPixel(x, y, picture.pixel(x / factor, y / factor));
-    return big;
-}
 
 // The table as the window paints it, what lies over it included, in device
 // pixels.
@@ -58,26 +38,6 @@ QImage PaintedTable(MainWindow& form) {
         form.centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect table = form.tableWidget->geometry();
     return client.copy(QRect(table.topLeft() * ratio, table.size() * ratio));
-}
-
-// How many pixels of `shown` differ from `want` outside `except`, and where
-// the first one is.
-QString Difference(const QImage& shown, const QImage& want, const QRect& except = {}) {
-    if (shown.size() != want.size())
-        return QStringLiteral("size %1 x %2, not %3 x %4")
-            .arg(shown.width())
-            .arg(shown.height())
-            .arg(want.width())
-            .arg(want.height());
-    int differing = 0;
-    QString first;
-    for (int y = 0; y < want.height(); ++y)
-        for (int x = 0; x < want.width(); ++x)
-            if (!except.contains(x, y) && shown.pixel(x, y) != want.pixel(x, y) && differing++ == 0)
-                first = QStringLiteral("(%1, %2)").arg(x).arg(y);
-    return differing == 0
-               ? QString()
-               : QStringLiteral("%1 pixels differ, first at %2").arg(differing).arg(first);
 }
 
 // A press at widget point `at` of the table, through the window as the
@@ -175,7 +135,7 @@ void TestTableSize::tableIsTheNormalOneEnlarged() {
     QFETCH(int, size);
     QFETCH(QSize, inside);
     QFETCH(int, factor);
-    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(PlayTable);
     QVERIFY(form);
     MainWindow& w = *form;
     QTest::keyClick(w.tableWidget, Qt::Key_Right); // the focus frame on the Donne icon
@@ -232,8 +192,8 @@ void TestTableSize::pressAtTheScaledCentreActsAsAtNormalSize_data() {
 void TestTableSize::pressAtTheScaledCentreActsAsAtNormalSize() {
     QFETCH(int, factor);
     QFETCH(int, item);
-    std::unique_ptr<MainWindow> normal = OpenWindowOn(Table);
-    std::unique_ptr<MainWindow> large = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> normal = OpenWindowOn(PlayTable);
+    std::unique_ptr<MainWindow> large = OpenWindowOn(PlayTable);
     QVERIFY(normal && large);
     large->chooseTableSize(sizeOfFactor(factor));
     Settle();
@@ -270,7 +230,7 @@ void TestTableSize::pointerLightsAnIconAsAtNormalSize_data() {
 void TestTableSize::pointerLightsAnIconAsAtNormalSize() {
     QFETCH(int, factor);
     QFETCH(int, icon);
-    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(PlayTable);
     QVERIFY(form);
     MainWindow& w = *form;
     const QImage calm = PaintedTable(w);
@@ -301,7 +261,7 @@ void TestTableSize::changesReachTheScreenEnlarged_data() {
 // pixels behind.
 void TestTableSize::changesReachTheScreenEnlarged() {
     QFETCH(int, factor);
-    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(PlayTable);
     QVERIFY(form);
     MainWindow& w = *form;
     w.chooseTableSize(sizeOfFactor(factor));
@@ -456,7 +416,7 @@ void TestTableSize::keysStepThroughTheSizes() {
 // What a screen reader's flat review and a magnifier follow: each item where
 // and as large as it shows.
 void TestTableSize::screenReaderFindsTheScaledItems() {
-    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(PlayTable);
     QVERIFY(form);
     MainWindow& w = *form;
     w.chooseTableSize(TableSize::Triple);
@@ -568,7 +528,7 @@ void TestTableSize::failedSaveIsLoggedAndPlayGoesOn() {
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    std::unique_ptr<MainWindow> form = OpenWindowOn(Table);
+    std::unique_ptr<MainWindow> form = OpenWindowOn(PlayTable);
     QVERIFY(form);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("^settings: the table's size not saved to .*"));

@@ -17,6 +17,21 @@
 #include "window/mainwindow.h"
 #include "window/tablewidget.h"
 
+// The table the window tests play on: three pyramid cells gone from the
+// bottom row, so the Queen of spades above them is uncovered; 5H 6H 7H in the
+// bottom row and 8H 9H KH in the drawn row, so 5H + 8H, 6H + 7H and the King
+// can all go.
+//   reading order: Donne Annuler Quitter | QS | 5H 6H 7H | stock 8H 9H KH
+inline const char* const PlayTable = "1: 2S\n"
+                                     "2: 3S 4S\n"
+                                     "3: 5S 6S 7S\n"
+                                     "4: 8S 9S TS JS\n"
+                                     "5: QS AH 2H 3H 4H\n"
+                                     "6: -- -- 5H -- 6H 7H\n"
+                                     "row: 8H 9H KH\n"
+                                     "removed: 5D 8D KD\n"
+                                     "stock: rest\n";
+
 // Lets the event loop run until nothing is pending: the screen repainted, as
 // it is between two events of the real program.
 inline void Settle() {
