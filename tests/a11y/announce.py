@@ -78,7 +78,12 @@ def heard(what, keys, starts):
     words = next(a for a in announced[bus_before:] if a.startswith(starts))
     # What the module wrote in Latin-1 has lost the letters Latin-1 lacks (œ).
     as_written = words.encode("latin-1", "replace").decode("latin-1")
-    if not pump(10, lambda: any(words in s or as_written in s for s in spoken()[said_before:])):
+    # Orca speaks each sentence of an announcement as an utterance of its own.
+    def said_in_order():
+        heard_since = " ".join(" ".join(u.split()) for u in spoken()[said_before:])
+        return words in heard_since or as_written in heard_since
+
+    if not pump(10, said_in_order):
         fail(f"{what}: Orca did not say {words!r} (it said {spoken()[said_before:]!r})")
         return
     print(f"PASS   : {what}: announced and said by Orca: {words!r}", flush=True)
