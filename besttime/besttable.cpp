@@ -133,7 +133,8 @@ std::optional<BestTable> readBestTable(std::string_view bytes) {
             return std::nullopt;
         entry = *read;
     }
-    if (!bytes.empty())
+    // Spaces after the last line are how a file written in place grows.
+    if (bytes.find_first_not_of(' ') != std::string_view::npos)
         return std::nullopt;
     return table;
 }

@@ -44,7 +44,7 @@ std::optional<std::string_view> takeLine(std::string_view& bytes);
 // the seconds in decimal (at most 65535), ended by CR LF or a lone LF. A UTF-8
 // byte-order mark before the first line, left by an editor, is skipped. Any
 // other content (a missing or extra line, a line of another shape, a time out
-// of range, bytes after the third line) gives nothing: such a file is not a
+// of range, bytes other than spaces after the third line) gives nothing: such a file is not a
 // table, and reading a table into it would lose what it holds. Leading spaces
 // of names are dropped.
 std::optional<BestTable> readBestTable(std::string_view bytes);
@@ -68,7 +68,7 @@ std::optional<BestTable> readBestTableStream(const ByteSource& source,
 // right-aligned in at least 3 digits, then CR LF. Names must not exceed 15 bytes.
 // A content shorter than `atLeast` bytes gets spaces before the last time up to
 // that length, so that it can be written over a longer file in place without
-// cutting the file afterwards (see bestfile.h); it reads back the same.
+// cutting the file afterwards (see filestore/filestore.h); it reads back the same.
 std::string writeBestTable(const BestTable& table, std::size_t atLeast = 0);
 
 // Enters a won time: the first entry whose time is greater than or equal to

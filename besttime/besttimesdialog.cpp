@@ -1,4 +1,5 @@
 #include "besttime/besttimesdialog.h"
+#include "filestore/failurewords.h"
 #include "game/clock.h"
 #include "paint/textfit.h"
 
@@ -26,40 +27,10 @@ QString toQString(const std::string& cp1252) {
 
 } // namespace
 
-QString saveFailureReason(const SaveFailure& failure) {
-    switch (failure.kind) {
-    case SaveFailure::Kind::NotAFile:
-        return QStringLiteral("ce n'est pas un fichier");
-    case SaveFailure::Kind::BrokenLink:
-        return QStringLiteral("le lien ne mène à aucun fichier");
-    case SaveFailure::Kind::TooLarge:
-        return QStringLiteral("fichier trop long");
-    case SaveFailure::Kind::System:
-        break;
-    }
-    switch (failure.error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return QStringLiteral("disque plein");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("accès refusé");
-    case EROFS:
-        return QStringLiteral("disque en lecture seule");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("dossier introuvable");
-    case EIO:
-        return QStringLiteral("erreur du disque");
-    default:
-        return QStringLiteral("erreur inattendue (code %1)").arg(failure.error);
-    }
-}
-
-BestTimesDialog::BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t seconds)
+BestTimesDialog::BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t seconds,
+                                 std::vector<BestEntry> unsaved)
     : FixedDialog(owner, QStringLiteral("Meilleurs Temps"), 281, 162), justWon_(justWon),
-      seconds_(seconds), timeFace_(msSansSerif(RankFontPx)) {
+      seconds_(seconds), unsaved_(std::move(unsaved)), timeFace_(msSansSerif(RankFontPx)) {
     // Created in tab order: OK first, then the reset button, then the names.
     okButton = addButton(QStringLiteral("OK"), 128, 128, 103, 25);
     okButton->setDefault(true);
@@ -113,7 +84,7 @@ BestTimesDialog::BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t sec
 }
 
 void BestTimesDialog::setUp() {
-    table_ = loadBestTableFile(BestTimeFileName).table;
+    table_ = withWonTimes(loadBestTableFile(BestTimeFileName).table, unsaved_);
     if (justWon_)
         wonRank_ = rankTime(table_, seconds_);
     if (wonRank_ != 0) {
@@ -169,18 +140,26 @@ void BestTimesDialog::saveOnClose() {
         // The reset table as shown, with the name typed since in the open edit.
         for (std::size_t i = 0; i < table_.size(); ++i)
             table_[i].name = typedName(i);
+        saveFailure_ = saveBestTableFile(table_, BestTimeFileName);
+        // The player erased the times: the unsaved ones go with them.
+        if (!saveFailure_)
+            unsaved_.clear();
     } else {
-        // Ranked again in the file as it is now (the load defaults when it is
-        // not a table); a time that another window's wins pushed out is not
-        // saved.
-        table_ = loadBestTableFile(BestTimeFileName).table;
-        const int rank = rankTime(table_, seconds_);
-        if (rank == 0)
-            return;
-        table_[static_cast<std::size_t>(rank - 1)].name =
-            typedName(static_cast<std::size_t>(wonRank_ - 1));
+        // Ranked again in the file as it is now, with the wins that did not
+        // reach it before; a time that another window's wins pushed out is
+        // not saved.
+        std::vector<BestEntry> wins = unsaved_;
+        wins.push_back({typedName(static_cast<std::size_t>(wonRank_ - 1)), seconds_});
+        BestTable saved;
+        saveFailure_ = saveWonTimes(wins, BestTimeFileName, &saved);
+        if (saveFailure_) {
+            unsaved_ = wins;
+            table_[static_cast<std::size_t>(wonRank_ - 1)].name = wins.back().name;
+        } else {
+            unsaved_.clear();
+            table_ = saved;
+        }
     }
-    saveFailure_ = saveBestTableFile(table_, BestTimeFileName);
     if (saveFailure_) {
         QString detail = QString::fromStdString(saveFailure_->step);
         if (saveFailure_->kind == SaveFailure::Kind::System)
@@ -196,12 +175,22 @@ void BestTimesDialog::saveOnClose() {
 std::optional<QString> BestTimesDialog::failureMessage() const {
     if (!saveFailure_)
         return std::nullopt;
+    const QString file = QString::fromLatin1(BestTimeFileName);
+    if (saveFailure_->kind == SaveFailure::Kind::NotOurs)
+        return (wasReset_
+                    ? QStringLiteral("%1 n'est pas un fichier de Trézelle : les scores n'y ont "
+                                     "pas été effacés. Déplacez ce fichier ailleurs.")
+                    : QStringLiteral("%1 n'est pas un fichier de Trézelle : le meilleur "
+                                     "temps n'y a pas été enregistré. Déplacez ce fichier "
+                                     "ailleurs ; le temps est gardé et sera enregistré "
+                                     "ensuite."))
+            .arg(file);
     const QString text = wasReset_
                              ? QStringLiteral("L'effacement des scores n'a pas pu être enregistré "
                                               "dans %1 : %2.")
                              : QStringLiteral("Le meilleur temps n'a pas pu être enregistré dans "
                                               "%1 : %2.");
-    return text.arg(QString::fromLatin1(BestTimeFileName), saveFailureReason(*saveFailure_));
+    return text.arg(file, saveFailureReason(*saveFailure_));
 }
 
 void BestTimesDialog::resetTimes() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <QFont>
 #include <QString>
@@ -19,26 +20,26 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Why a save failed, in the player's words ("disque plein").
-QString saveFailureReason(const SaveFailure& failure);
-
 class BestTimesDialog : public FixedDialog {
     Q_OBJECT
   public:
     // `justWon` and `seconds`: the game just won and its time, which the
-    // creation step ranks; both are only read here.
-    BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t seconds);
+    // creation step ranks; both are only read here. `unsaved`: earlier wins of
+    // the session that did not reach the file, shown ranked and saved with
+    // this dialog's change.
+    BestTimesDialog(QWidget* owner, bool justWon, std::uint16_t seconds,
+                    std::vector<BestEntry> unsaved = {});
 
     // Loads the table, ranks a won time and fills the controls. Runs once, from
     // the constructor.
     void setUp();
     // Saves this dialog's change; runs at every closing (OK, Enter, the close
     // box). Another window may have saved since this dialog loaded the file, so
-    // the change is applied to the file as it is now: a won time is ranked
-    // again, with the name typed for it; a reset replaces the table with the
-    // one shown. A dialog that neither ranked a win nor was reset writes
-    // nothing. A failed save is logged with qWarning and kept for
-    // failureMessage().
+    // the change is applied to the file as it is now, under the folder's lock:
+    // a won time is ranked again, with the name typed for it, and so are the
+    // unsaved ones; a reset replaces the table with the one shown. A dialog
+    // that neither ranked a win nor was reset writes nothing. A failed save is logged with qWarning
+    // and kept for failureMessage().
     void saveOnClose();
     // "Effacer les scores": the reset defaults, in the table and on screen. The
     // file is written when the dialog closes.
@@ -48,6 +49,11 @@ class BestTimesDialog : public FixedDialog {
     // temps n'a pas pu être enregistré dans BestTime : disque plein."), else
     // nothing.
     std::optional<QString> failureMessage() const;
+    // After closing: why the save failed, if it did.
+    const std::optional<SaveFailure>& saveFailure() const { return saveFailure_; }
+    // After closing: the won times, named, that are not in the file yet (the
+    // ones given and this dialog's, when its save failed), for a later save.
+    const std::vector<BestEntry>& unsavedWins() const { return unsaved_; }
 
     // The face the times are written in before they are fitted to the frame:
     // the designed one unless set here (tests try each stand-in).
@@ -78,6 +84,7 @@ class BestTimesDialog : public FixedDialog {
     int wonRank_ = 0;
     bool wasReset_ = false;
     BestTable table_;
+    std::vector<BestEntry> unsaved_;
     std::optional<SaveFailure> saveFailure_;
     QFont timeFace_;
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target of the best-times reader with clang and runs it
-# for a bounded time. Exits non-zero when the fuzzer finds a crash, a sanitizer
-# report or a broken property.
-#   scripts/fuzz.sh [seconds] [extra libFuzzer options...]   (default 60)
+# Builds the libFuzzer targets of the best-times reader and of the statistics
+# reader with clang and runs each for a bounded time. Exits non-zero when a
+# fuzzer finds a crash, a sanitizer report or a broken property.
+#   scripts/fuzz.sh [seconds each] [extra libFuzzer options...]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +12,7 @@ build=build-fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTREZELLE_FUZZ=ON -DBUILD_TESTING=OFF -DTREZELLE_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_besttime
+cmake --build "$build" --target fuzz_besttime fuzz_statistics
 
 # The corpus grows between runs; findings are written beside it.
 corpus="$build/fuzz-corpus"
@@ -24,5 +24,18 @@ printf '   Toto Lapinou600\r\n   Toto Lapinou600\r\n   Toto Lapinou600\r\n' >"$c
 { printf 'Anne 75 '; head -c 5000 /dev/zero | tr '\0' x; printf '\r\n'; } >"$corpus/long-line"
 
 # Inputs up to 16 KiB, well past the 4 KiB the stream reader holds.
+echo "== the best-times reader"
 "$build/besttime/fuzz/fuzz_besttime" -max_total_time="$seconds" -timeout=10 -max_len=16384 \
   -artifact_prefix="$artifacts/" "$@" "$corpus"
+
+# The statistics reader, from a file the program writes and one an editor
+# left with CR LF line ends.
+corpus="$build/fuzz-corpus-statistics"
+mkdir -p "$corpus"
+printf 'Trezelle statistics\nplayed 12\nwon 5\ncurrent streak 2\nlongest streak 3\nseconds of the wins 1234\n' \
+  >"$corpus/written"
+printf 'Trezelle statistics\r\nplayed 3\r\nwon 0\r\ncurrent streak 0\r\nlongest streak 0\r\nseconds of the wins 0\r\n' \
+  >"$corpus/crlf"
+echo "== the statistics reader"
+"$build/statistics/fuzz/fuzz_statistics" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
+  -artifact_prefix="$artifacts/statistics-" "$@" "$corpus"

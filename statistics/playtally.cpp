@@ -27,6 +27,19 @@ std::vector<StatisticsChange> PlayTally::follow(const Outcome& outcome, std::uin
     return changes;
 }
 
+std::vector<StatisticsChange> PlayTally::win(std::uint16_t seconds) {
+    std::vector<StatisticsChange> changes;
+    if (!played_) {
+        played_ = true;
+        changes.push_back({StatisticsChange::Kind::Played});
+    }
+    if (!won_) {
+        won_ = true;
+        changes.push_back({StatisticsChange::Kind::Won, seconds});
+    }
+    return changes;
+}
+
 std::vector<StatisticsChange> PlayTally::leave(bool tableWon) {
     if (!played_ || won_ || lost_ || tableWon)
         return {};

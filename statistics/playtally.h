@@ -18,6 +18,10 @@ class PlayTally {
     // What the operation that gave `outcome` changes in the statistics, in
     // order; `seconds` is the clock after it (the time of a win).
     std::vector<StatisticsChange> follow(const Outcome& outcome, std::uint16_t seconds);
+    // The deal was just won, after `seconds`, and its winning outcome is still
+    // to come through (the win is counted at the winning move, before the
+    // best-times dialog opens). The outcome then changes nothing more.
+    std::vector<StatisticsChange> win(std::uint16_t seconds);
     // The deal on the table is left: the window closes, or the session ends.
     // A played, unfinished deal is lost, once. `tableWon`: the table is won but
     // its winning outcome has not come through yet (the program is asked to

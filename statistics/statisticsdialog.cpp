@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "besttime/besttimesdialog.h"
+#include "filestore/failurewords.h"
 #include "game/clock.h"
 #include "paint/textfit.h"
 #include "statistics/statsfile.h"
@@ -21,15 +21,19 @@ constexpr int LineStep = 24;
 constexpr int CaptionLeft = 20;
 constexpr int FigureLeft = 214;
 constexpr int FigureWidth = 70; // to the frame's inside edge
+// The room under the frame for saying that the figures could not be kept.
+constexpr int NoteHeight = 40;
 
 } // namespace
 
-StatisticsDialog::StatisticsDialog(QWidget* owner)
-    : FixedDialog(owner, QStringLiteral("Statistiques"), 300, 205) {
-    okButton = addButton(QStringLiteral("OK"), 189, 172, 103, 25);
+StatisticsDialog::StatisticsDialog(QWidget* owner, const std::vector<StatisticsChange>& unsaved,
+                                   const std::optional<QString>& notKept)
+    : FixedDialog(owner, QStringLiteral("Statistiques"), 300, notKept ? 205 + NoteHeight : 205) {
+    const int buttonTop = notKept ? 172 + NoteHeight : 172;
+    okButton = addButton(QStringLiteral("OK"), 189, buttonTop, 103, 25);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    eraseButton = addButton(QStringLiteral("Effacer les statistiques"), 8, 172, 160, 25);
+    eraseButton = addButton(QStringLiteral("Effacer les statistiques"), 8, buttonTop, 160, 25);
     connect(eraseButton, &QPushButton::clicked, this, &StatisticsDialog::eraseStatistics);
     setTabOrder(okButton, eraseButton);
 
@@ -52,8 +56,22 @@ StatisticsDialog::StatisticsDialog(QWidget* owner)
         figureLabels[static_cast<std::size_t>(i)] = figure;
     }
 
+    if (notKept) {
+        notKeptLabel =
+            new QLabel(QStringLiteral("Ces chiffres n'ont pas pu être enregistrés dans %1 : %2.")
+                           .arg(QString::fromLatin1(StatisticsFileName), *notKept),
+                       this);
+        notKeptLabel->setFont(msSansSerif(11));
+        notKeptLabel->setWordWrap(true);
+        notKeptLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        notKeptLabel->setGeometry(8, 166, 284, NoteHeight - 4);
+    }
+
     confirmErase = [this] { return askBeforeErasing(); };
+    // What the file holds, with what this session could not add to it.
     statistics_ = loadStatisticsFile(StatisticsFileName).statistics;
+    for (const StatisticsChange& change : unsaved)
+        statistics_ = applyChange(statistics_, change);
     showStatistics();
     okButton->setFocus();
 }
@@ -137,6 +155,8 @@ void StatisticsDialog::eraseStatistics() {
     }
     erased_ = true;
     statistics_ = Statistics{};
+    if (notKeptLabel)
+        notKeptLabel->hide();
     showStatistics();
 }
 

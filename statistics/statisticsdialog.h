@@ -6,11 +6,12 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QString>
 
-#include "besttime/bestfile.h"
 #include "dialogs/fixeddialog.h"
+#include "filestore/filestore.h"
 #include "statistics/statstable.h"
 
 class QFrame;
@@ -20,7 +21,11 @@ class QPushButton;
 class StatisticsDialog : public FixedDialog {
     Q_OBJECT
   public:
-    explicit StatisticsDialog(QWidget* owner);
+    // `unsaved`: changes of the session that did not reach the file, shown
+    // counted; `notKept`: why they did not ("accès refusé"), said under the
+    // figures.
+    explicit StatisticsDialog(QWidget* owner, const std::vector<StatisticsChange>& unsaved = {},
+                              const std::optional<QString>& notKept = std::nullopt);
 
     // One line per figure, in this order.
     enum Line { Played, Won, Percent, CurrentStreak, LongestStreak, AverageTime, LineCount };
@@ -45,6 +50,8 @@ class StatisticsDialog : public FixedDialog {
     const Statistics& statistics() const { return statistics_; }
 
     QFrame* bevel;
+    // Says that the figures could not be kept, and why; only when they could not.
+    QLabel* notKeptLabel = nullptr;
     std::array<QLabel*, LineCount> captionLabels{};
     std::array<QLabel*, LineCount> figureLabels{};
     QPushButton* eraseButton;

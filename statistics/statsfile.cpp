@@ -11,19 +11,30 @@ StatisticsRead loadStatisticsFile(const std::string& path, FileCalls& calls) {
     return {*statistics, FileState::Whole};
 }
 
-std::optional<SaveFailure> recordInStatisticsFile(const StatisticsChange& change,
+FileFormat statisticsFormat() {
+    return {MaxStatisticsFileBytes,
+            [](std::string_view bytes, std::size_t atLeast) -> std::optional<std::string> {
+                const std::optional<Statistics> statistics = readStatistics(bytes);
+                if (!statistics)
+                    return std::nullopt;
+                return writeStatistics(*statistics, atLeast);
+            }};
+}
+
+std::optional<SaveFailure> recordInStatisticsFile(const std::vector<StatisticsChange>& changes,
                                                   const std::string& path, FileCalls& calls) {
     return saveFile(
-        path, MaxStatisticsFileBytes,
-        [&change](std::string_view current, std::size_t atLeast) {
-            const Statistics now = readStatistics(current).value_or(Statistics{});
-            return writeStatistics(applyChange(now, change), atLeast);
+        path, statisticsFormat(),
+        [&changes](std::string_view current) {
+            Statistics now = readStatistics(current).value_or(Statistics{});
+            for (const StatisticsChange& change : changes)
+                now = applyChange(now, change);
+            return writeStatistics(now);
         },
         calls);
 }
 
 std::optional<SaveFailure> eraseStatisticsFile(const std::string& path, FileCalls& calls) {
     return saveFile(
-        path, MaxStatisticsFileBytes,
-        [](std::string_view, std::size_t atLeast) { return writeStatistics({}, atLeast); }, calls);
+        path, statisticsFormat(), [](std::string_view) { return writeStatistics({}); }, calls);
 }

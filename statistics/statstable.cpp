@@ -96,7 +96,8 @@ std::optional<Statistics> readStatistics(std::string_view bytes) {
             return std::nullopt;
         *into[i] = *value;
     }
-    if (!bytes.empty())
+    // Spaces after the last line are how a file written in place grows.
+    if (bytes.find_first_not_of(' ') != std::string_view::npos)
         return std::nullopt;
     // Figures that cannot come from play are not a table of statistics.
     if (s.won > s.played || s.longestStreak > s.won || s.currentStreak > s.longestStreak ||

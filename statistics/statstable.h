@@ -13,7 +13,8 @@
 //     seconds of the wins 1234
 //
 // The reader takes only what the writer writes (LF or CR LF line ends, an
-// editor's byte-order mark and spaces after a number are let through), with
+// editor's byte-order mark, spaces after a number and after the last line
+// are let through), with
 // figures that agree with each other; anything else is not a table of
 // statistics, and the defaults (all zero) stand for it.
 

@@ -1,4 +1,5 @@
 // Trézelle: a patience of pairs that make 13, on a pyramid and a row.
+#include "window/displaycheck.h"
 #include "window/mainwindow.h"
 #include "window/quitsignals.h"
 #include "window/scalefactors.h"
@@ -11,7 +12,10 @@ int main(int argc, char* argv[]) {
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     // The factors set by hand are rounded the same way; absurd ones are dropped.
     cleanScaleSettingsOfTheEnvironment();
+    // Without a display, one line and status 2, not Qt's abort.
+    watchForNoDisplay();
     QApplication app(argc, argv);
+    displayFound();
     installQuitHandling(app);
     // TREZELLE_SEED is the number of the first deal, and the deals after it
     // follow on (the end-to-end tests know their cards).

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "art/artpicture.h"
+#include "besttime/bestfile.h"
 #include "besttime/besttimesdialog.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/dealnumberdialog.h"
@@ -20,6 +21,7 @@
 #include "dialogs/gamehelpdialog.h"
 #include "dialogs/pixelpicture.h"
 #include "dialogs/rulesdialog.h"
+#include "filestore/failurewords.h"
 #include "game/layout.h"
 #include "game/rules.h"
 #include "game/solver.h"
@@ -70,6 +72,10 @@ class MainWindow::Services : public WindowServices {
             QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);
     }
     void showBestTimes(bool rankWin, std::uint16_t seconds) override {
+        // The win step: the statistics' win is on disk before the dialog
+        // opens, where the player may be some time typing a name.
+        if (!window_.bestTimesAsked_)
+            window_.countStatistics(window_.tally_.win(seconds));
         // On a won table every press runs the win step again, the press on the
         // quit icon too: the window is closing, so the times are not shown for
         // nothing. A time to be entered would still be shown.
@@ -136,8 +142,10 @@ MainWindow::MainWindow(std::optional<DealNumber> firstDeal, QWidget* parent)
         countStatistics(tally_.follow(outcome, game_->seconds()));
     });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { countStatistics(tally_.leave(isWon(game_->table()))); });
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            countStatistics(tally_.leave(isWon(game_->table())));
+            saveWhatIsLeft();
+        });
 
     painter_->setWindowSizeSource([this] { return frameGeometry().size(); });
     setUp();
@@ -161,6 +169,9 @@ void MainWindow::report(const Outcome& outcome) {
         focus_->tableChanged(outcome);
     emit played(outcome);
     showChanges();
+    // A deal ends with its win or with the next deal.
+    if (outcome.won || outcome.kind == Outcome::Kind::Dealt)
+        tellStatisticsFailure();
 }
 
 void MainWindow::createMenu() {
@@ -403,9 +414,17 @@ void MainWindow::openBestTimes(bool rankWin, std::uint16_t seconds) {
         focus_->announce(QStringLiteral("Partie gagnée en ") + durationSpoken(seconds));
     std::optional<QString> failure;
     {
-        BestTimesDialog dialog(this, rankWin, seconds);
+        BestTimesDialog dialog(this, rankWin, seconds, unsavedWins_);
         dialog.exec();
         failure = dialog.failureMessage();
+        unsavedWins_ = dialog.unsavedWins();
+        // A file that is not the game's is said once: the next wins are kept
+        // in memory as this one is.
+        if (dialog.saveFailure() && dialog.saveFailure()->kind == SaveFailure::Kind::NotOurs) {
+            if (bestTimesNotOursTold_)
+                failure.reset();
+            bestTimesNotOursTold_ = true;
+        }
     }
     // A win or a reset that did not reach the disk: the player must not
     // believe it kept.
@@ -416,27 +435,87 @@ void MainWindow::openBestTimes(bool rankWin, std::uint16_t seconds) {
 void MainWindow::showStatistics() {
     std::optional<QString> failure;
     {
-        StatisticsDialog dialog(this);
+        std::optional<QString> notKept;
+        if (statisticsFailure_)
+            notKept = saveFailureReason(*statisticsFailure_);
+        StatisticsDialog dialog(this, unsavedStatistics_, notKept);
         dialog.exec();
         failure = dialog.failureMessage();
-        // The deal in play was counted in what was erased.
-        if (dialog.erased())
+        // The deal in play was counted in what was erased, and so was what
+        // had not reached the file.
+        if (dialog.erased()) {
             tally_.forgetDeal();
+            unsavedStatistics_.clear();
+            statisticsFailure_.reset();
+            statisticsFailureDue_ = false;
+        }
     }
     if (failure)
         warnNotSaved(QStringLiteral("Statistiques"), *failure);
 }
 
 void MainWindow::countStatistics(const std::vector<StatisticsChange>& changes) {
-    for (const StatisticsChange& change : changes)
-        if (const std::optional<SaveFailure> failure =
-                recordInStatisticsFile(change, StatisticsFileName))
-            qWarning("statistics: not saved to %s: %s (%s)", StatisticsFileName,
-                     qPrintable(saveFailureReason(*failure)), failure->step.c_str());
+    // Most operations change nothing here; only a change is worth a save.
+    if (changes.empty())
+        return;
+    unsavedStatistics_.insert(unsavedStatistics_.end(), changes.begin(), changes.end());
+    writeUnsavedStatistics();
+}
+
+void MainWindow::writeUnsavedStatistics() {
+    statisticsFailure_ =
+        recordInStatisticsFile(unsavedStatistics_, StatisticsFileName, *fileCalls_);
+    if (!statisticsFailure_) {
+        unsavedStatistics_.clear();
+        return;
+    }
+    statisticsFailureDue_ = true;
+    qWarning("statistics: not saved to %s: %s (%s); kept for the next save", StatisticsFileName,
+             qPrintable(saveFailureReason(*statisticsFailure_)), statisticsFailure_->step.c_str());
+}
+
+void MainWindow::tellStatisticsFailure() {
+    if (!statisticsFailureDue_ || !statisticsFailure_ || statisticsFailureTold_)
+        return;
+    statisticsFailureDue_ = false;
+    statisticsFailureTold_ = true;
+    const QString file = QString::fromLatin1(StatisticsFileName);
+    const QString message =
+        statisticsFailure_->kind == SaveFailure::Kind::NotOurs
+            ? QStringLiteral("%1 n'est pas un fichier de Trézelle : la partie n'y a pas été "
+                             "comptée. Déplacez ce fichier ailleurs ; les parties sont gardées "
+                             "et seront comptées ensuite.")
+                  .arg(file)
+            : QStringLiteral("Les statistiques n'ont pas pu être enregistrées dans %1 : %2.")
+                  .arg(file, saveFailureReason(*statisticsFailure_));
+    warnNotSaved(QStringLiteral("Statistiques"), message);
+}
+
+void MainWindow::saveWhatIsLeft() {
+    if (unsavedStatistics_.empty() && unsavedWins_.empty())
+        return;
+    // At the end a save waits longer for another window's save (a slow disk):
+    // there is no later save to leave the change to.
+    FileCalls& calls = *fileCalls_;
+    const std::chrono::milliseconds patience = calls.lockPatience();
+    calls.setLockPatience(std::max(patience, std::chrono::milliseconds(15000)));
+    if (!unsavedStatistics_.empty())
+        writeUnsavedStatistics();
+    if (!unsavedWins_.empty()) {
+        const std::optional<SaveFailure> failure =
+            saveWonTimes(unsavedWins_, BestTimeFileName, nullptr, calls);
+        if (failure)
+            qWarning("best times: %zu won times not saved to %s: %s", unsavedWins_.size(),
+                     BestTimeFileName, qPrintable(saveFailureReason(*failure)));
+        else
+            unsavedWins_.clear();
+    }
+    calls.setLockPatience(patience);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     countStatistics(tally_.leave(isWon(game_->table())));
+    saveWhatIsLeft();
     QMainWindow::closeEvent(event);
 }
 

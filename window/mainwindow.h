@@ -3,8 +3,11 @@
 #include <QMainWindow>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "besttime/besttable.h"
 #include "dialogs/pixelpicture.h"
+#include "filestore/filestore.h"
 #include "game/game.h"
 #include "statistics/playtally.h"
 #include "window/tablesize.h"
@@ -53,6 +56,8 @@ class MainWindow : public QMainWindow {
     QAction* fitWindowAction = nullptr;
 
     TableFocus* focus() const { return focus_; }
+    // The system calls the statistics are saved with; tests make them fail.
+    void setFileCalls(FileCalls& calls) { fileCalls_ = &calls; }
 
     // The commands and events, each handed to the game.
     void deal();
@@ -118,8 +123,16 @@ class MainWindow : public QMainWindow {
     void report(const Outcome& outcome);
     void openBestTimes(bool rankWin, std::uint16_t seconds);
     // Counts in the file Statistics what an operation, or leaving the deal,
-    // changed; a failure is logged, as play goes on.
+    // changed, after the changes an earlier save could not write; a failure is
+    // logged, the changes are kept for the next save, and the player is told
+    // at the end of the deal (tellStatisticsFailure).
     void countStatistics(const std::vector<StatisticsChange>& changes);
+    // Tries to write every change not in the file yet.
+    void writeUnsavedStatistics();
+    // Once a session, after a deal whose statistics could not be saved.
+    void tellStatisticsFailure();
+    // At the end: what is still unsaved gets a last, patient try.
+    void saveWhatIsLeft();
     // A message that a save failed.
     void warnNotSaved(const QString& caption, const QString& message);
     // Every dialog is a fresh instance owned by the window, shown modally and
@@ -137,6 +150,15 @@ class MainWindow : public QMainWindow {
     // The window's inside at the normal size: 640 × 480 less the frame once
     // a window manager has framed it.
     QSize normalInside_;
+    // Statistics changes and won times that did not reach their file yet,
+    // written first by the next save of that file and at the end.
+    FileCalls* fileCalls_ = &systemFileCalls();
+    std::vector<StatisticsChange> unsavedStatistics_;
+    std::optional<SaveFailure> statisticsFailure_; // why, while some are unsaved
+    bool statisticsFailureDue_ = false;            // to be told at the deal's end
+    bool statisticsFailureTold_ = false;
+    std::vector<BestEntry> unsavedWins_;
+    bool bestTimesNotOursTold_ = false;
     bool placed_ = false;
     bool sizedByFrame_ = false;
     bool inPress_ = false;

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "besttime/besttable.h"
-#include "tests/besttime/filefixtures.h"
+#include "tests/filestore/filefixtures.h"
 
 // A table as readable text for comparisons, names shown as their bytes in
 // Windows-1252 (via UTF-8) and control bytes escaped.

@@ -167,6 +167,8 @@ void TestBestTable::filesRead_data() {
         << Field("H\xe9l\xe8ne\t") + " 75\r\n" + bob + carl << true
         << Table({"H\xe9l\xe8ne\t", 75}, {"Bob", 80}, {"Carl", 90});
 
+    // How a file written in place grows before the table goes in.
+    QTest::newRow("spaces after the last line") << anne + bob + carl + "   " << true << abc;
     QTest::newRow("empty file") << QByteArray() << false << nothing;
     QTest::newRow("one line") << anne << false << nothing;
     QTest::newRow("no final line end") << anne + bob + carl.chopped(2) << false << nothing;

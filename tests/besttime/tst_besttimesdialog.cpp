@@ -33,8 +33,8 @@
 #include "besttime/besttimesdialog.h"
 #include "game/clock.h"
 #include "tests/besttime/bestdescribe.h"
-#include "tests/besttime/filefixtures.h"
 #include "tests/dialogs/dialogface.h"
+#include "tests/filestore/filefixtures.h"
 
 namespace {
 
@@ -129,10 +129,12 @@ class TestBestTimesDialog : public QObject {
     void failingReadShowsLoadDefaults();
     void lookLeavesTheFileAlone_data();
     void lookLeavesTheFileAlone();
-    void winOverUnreadableFileIsSaved_data();
-    void winOverUnreadableFileIsSaved();
+    void winOverAFileNotTheGames_data();
+    void winOverAFileNotTheGames();
     void failureAtEachStepLeavesATable_data();
     void failureAtEachStepLeavesATable();
+    void twoFaultsLeaveATable_data();
+    void twoFaultsLeaveATable();
     void straysOfAKilledSaveRemoved();
     void rootKeepsTheOwner_data();
     void rootKeepsTheOwner();
@@ -641,25 +643,72 @@ void TestBestTimesDialog::lookLeavesTheFileAlone() {
     }
 }
 
-void TestBestTimesDialog::winOverUnreadableFileIsSaved_data() {
+void TestBestTimesDialog::winOverAFileNotTheGames_data() {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("throughLink"); // BestTime a link to the file
+    QTest::addColumn<bool>("replaced");
+    const QByteArray notes = "Courses : lait, pain\nAppeler Anne\n";
+    QTest::newRow("a notes file") << notes << false << false;
+    QTest::newRow("a link to a notes file") << notes << true << false;
     QTest::newRow("a first line over 4 KiB")
-        << Field("Anne") + " 75 " + QByteArray(5000, 'x') + "\r\n" + AnneBobCarl;
-    QTest::newRow("garbage") << QByteArray("\x01\x02garbage\xff\r\n");
-    QTest::newRow("an empty file") << QByteArray("");
+        << Field("Anne") + " 75 " + QByteArray(5000, 'x') + "\r\n" + AnneBobCarl << false << false;
+    QTest::newRow("garbage") << QByteArray("\x01\x02garbage\xff\r\n") << false << false;
+    QTest::newRow("an empty file") << QByteArray("") << false << true;
+    QTest::newRow("a link to an empty file") << QByteArray("") << true << true;
 }
 
-// A file that is not a table shows the load defaults; a win ranked against
-// them, with its name typed, replaces the file with the new table.
-void TestBestTimesDialog::winOverUnreadableFileIsSaved() {
+// A win over a file that is not the game's (through a link or not) leaves the
+// file as it was and says so, once the dialog closes; the win is kept, shown
+// by the next dialog and saved by the next win once the file has gone. An
+// empty file is replaced.
+void TestBestTimesDialog::winOverAFileNotTheGames() {
     QFETCH(QByteArray, bytes);
-    writeFile(bytes);
+    QFETCH(bool, throughLink);
+    QFETCH(bool, replaced);
+    const QString notes = QStringLiteral("notes.txt");
+    putFileBytes(throughLink ? notes : FileName, bytes);
+    if (throughLink)
+        QVERIFY(QFile::link(notes, FileName));
+    const QString before = describe(FileName);
+
     BestTimesDialog dialog(nullptr, true, 10);
     QCOMPARE(dialog.wonRank(), 1);
     winAs(dialog, QStringLiteral("Max"));
-    QVERIFY(!dialog.failureMessage());
     const QByteArray toto = " Toto Lapinou__600\r\n";
-    QCOMPARE(readFile(), Field("Max") + " 10\r\n" + toto + toto);
+    const QByteArray maxFirst = Field("Max") + " 10\r\n" + toto + toto;
+    if (throughLink || !replaced)
+        QCOMPARE(describe(FileName), before);
+    if (replaced) {
+        QVERIFY(!dialog.failureMessage());
+        QCOMPARE(readFile(), maxFirst);
+        QVERIFY(dialog.unsavedWins().empty());
+        return;
+    }
+    QCOMPARE(readFile(), bytes);
+    QCOMPARE(entries(), throughLink ? QStringList({FileName, notes}) : QStringList{FileName});
+    QVERIFY(dialog.failureMessage());
+    QCOMPARE(*dialog.failureMessage(),
+             QStringLiteral("BestTime n'est pas un fichier de Trézelle : le meilleur temps n'y a "
+                            "pas été enregistré. Déplacez ce fichier ailleurs ; le temps est gardé "
+                            "et sera enregistré ensuite."));
+    QCOMPARE(dialog.unsavedWins().size(), std::size_t(1));
+
+    // A look shows the kept win and writes nothing.
+    BestTimesDialog look(nullptr, false, 0, dialog.unsavedWins());
+    QCOMPARE(look.nameEdits[0]->text(), QStringLiteral("Max"));
+    look.close();
+    QCOMPARE(readFile(), bytes);
+    QCOMPARE(look.unsavedWins().size(), std::size_t(1));
+
+    // Moved away, the next win saves both.
+    QVERIFY(QFile::rename(FileName, QStringLiteral("moved away")));
+    BestTimesDialog next(nullptr, true, 20, look.unsavedWins());
+    QCOMPARE(next.wonRank(), 2);
+    winAs(next, QStringLiteral("Zoé"));
+    QVERIFY(!next.failureMessage());
+    QVERIFY(next.unsavedWins().empty());
+    QCOMPARE(readFile(), Field("Max") + " 10\r\n" + Field("Zo\xE9") + " 20\r\n" + toto);
+    QCOMPARE(fileBytes(throughLink ? notes : QStringLiteral("moved away")), bytes);
 }
 
 void TestBestTimesDialog::failureAtEachStepLeavesATable_data() {
@@ -703,6 +752,37 @@ void TestBestTimesDialog::failureAtEachStepLeavesATable() {
                      qPrintable(made));
             if (failure && failure->kind == SaveFailure::Kind::System)
                 QVERIFY2(failure->error == error, qPrintable(made));
+        });
+}
+
+void TestBestTimesDialog::twoFaultsLeaveATable_data() {
+    addPairRoutes();
+}
+
+// Every pair of system calls of a save: the first fails, then the second
+// fails too or the program is killed there. BestTime always reads as the old
+// table or the new one.
+void TestBestTimesDialog::twoFaultsLeaveATable() {
+    QFETCH(QString, route);
+    QFETCH(int, error);
+    QFETCH(bool, kill);
+    QByteArray old = AnneBobCarl;
+    if (route == "new")
+        old = QByteArray();
+    else if (route.endsWith("longer"))
+        old = Field("Anne") + "1075\r\n" + Field("Bob") + "1080\r\n" + Field("Carl") + "1090\r\n";
+    else if (route.endsWith("shorter"))
+        old.replace("\r\n", "\n"); // as an editor may leave it
+    const std::optional<BestTable> before =
+        old.isNull() ? std::optional(loadDefaults()) : readBestTable(View(old));
+    const std::vector<BestEntry> wins = {{"Max", 10}};
+    const BestTable after = withWonTimes(*before, wins);
+    failEachPairInTurn(
+        FileName, old, route, error, kill,
+        [&wins](FileCalls& calls) { return saveWonTimes(wins, BestTimeFileName, nullptr, calls); },
+        [&](const QByteArray& bytes) {
+            const std::optional<BestTable> read = readBestTable(View(bytes));
+            return !read ? -1 : *read == after ? 1 : *read == *before ? 0 : -1;
         });
 }
 

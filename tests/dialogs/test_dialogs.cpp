@@ -64,6 +64,8 @@ class DialogsTest : public QObject {
     void textBoxesWrapAndScrollOnlyVertically();
     void enterInsideATextBoxDoesNotClose_data();
     void enterInsideATextBoxDoesNotClose();
+    void arrowsMoveACaretThroughTheText_data();
+    void arrowsMoveACaretThroughTheText();
     void signsKeepToTheirWord_data();
     void signsKeepToTheirWord();
     void everyLineFitsItsBox_data();
@@ -224,6 +226,29 @@ void DialogsTest::enterInsideATextBoxDoesNotClose() {
     QTest::keyClick(memo, Qt::Key_Return);
     QVERIFY(dialog->isVisible());
     QCOMPARE(memoLines(dialog.get()).size(), linesAfterEnter);
+}
+
+void DialogsTest::arrowsMoveACaretThroughTheText_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("rules") << "regles";
+    QTest::newRow("game help, read-only") << "lejeu";
+}
+
+// A screen reader reads the text line by line as the arrows move the caret,
+// in the read-only box too.
+void DialogsTest::arrowsMoveACaretThroughTheText() {
+    QFETCH(QString, kind);
+    auto dialog = makeDialog(kind);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    auto* memo = dialog->findChild<QPlainTextEdit*>("textBox");
+    memo->setFocus();
+    QCOMPARE(memo->textCursor().position(), 0);
+    QTest::keyClick(memo, Qt::Key_Down);
+    QTest::keyClick(memo, Qt::Key_Down);
+    QTest::keyClick(memo, Qt::Key_Right);
+    QCOMPARE(memo->textCursor().blockNumber(), 2);
+    QCOMPARE(memo->textCursor().positionInBlock(), 1);
 }
 
 void DialogsTest::signsKeepToTheirWord_data() {

@@ -13,7 +13,7 @@
 #include "game/rules.h"
 #include "statistics/playtally.h"
 #include "statistics/statsfile.h"
-#include "tests/besttime/filefixtures.h"
+#include "tests/filestore/filefixtures.h"
 #include "tests/game/fixture.h"
 
 Q_DECLARE_METATYPE(Statistics)
@@ -139,11 +139,13 @@ class TestStatistics : public QObject {
     void writtenBytes();
     void filesRead_data();
     void filesRead();
-    void recordOverAnUnreadableFile_data();
-    void recordOverAnUnreadableFile();
+    void recordOverAFileNotTheGames_data();
+    void recordOverAFileNotTheGames();
     void recordRefusesWhatIsNotAFile();
     void failureAtEachStepLeavesOldOrNew_data();
     void failureAtEachStepLeavesOldOrNew();
+    void twoFaultsLeaveOldOrNew_data();
+    void twoFaultsLeaveOldOrNew();
     void windowsAtOnceKeepEveryGame();
 };
 
@@ -250,11 +252,14 @@ void TestStatistics::filesRead_data() {
     QTest::newRow("a byte-order mark") << "\xEF\xBB\xBF" + Written << true;
     QTest::newRow("spaces after a number")
         << QByteArray(Written).replace("won 5", "won 5   ") << true;
+    QTest::newRow("spaces after the last line (a file written in place grows so)")
+        << Written + "    " << true;
     QTest::newRow("empty") << QByteArray() << false;
     QTest::newRow("no heading") << Written.mid(Written.indexOf('\n') + 1) << false;
     QTest::newRow("the last line end missing") << Written.chopped(1) << false;
     QTest::newRow("a line more") << Written + "lost 3\n" << false;
     QTest::newRow("a blank line more") << Written + "\n" << false;
+    QTest::newRow("a line of spaces more") << Written + "   \n" << false;
     QTest::newRow("lines swapped")
         << QByteArray(Written).replace("played 12\nwon 5", "won 5\nplayed 12") << false;
     QTest::newRow("a negative figure") << QByteArray(Written).replace("won 5", "won -5") << false;
@@ -288,24 +293,52 @@ void TestStatistics::filesRead() {
     QCOMPARE(text(loaded.statistics), text(read ? WrittenFigures : Statistics{}));
 }
 
-void TestStatistics::recordOverAnUnreadableFile_data() {
+void TestStatistics::recordOverAFileNotTheGames_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("no file") << QByteArray();
-    QTest::newRow("garbage") << QByteArray("\x01\x02garbage\xff\r\n");
-    QTest::newRow("longer than the reader takes") << QByteArray(5000, 'x');
-    QTest::newRow("figures that disagree") << QByteArray(Written).replace("played 12", "played 4");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("no file") << QByteArray() << false << true;
+    QTest::newRow("an empty file") << QByteArray("") << false << true;
+    QTest::newRow("spaces only (an empty file written in place, stopped)")
+        << QByteArray(40, ' ') << false << true;
+    QTest::newRow("a link to a file of statistics") << Written << true << true;
+    QTest::newRow("garbage") << QByteArray("\x01\x02garbage\xff\r\n") << false << false;
+    QTest::newRow("a link to a notes file") << QByteArray("lait\npain\n") << true << false;
+    QTest::newRow("longer than the reader takes") << QByteArray(5000, 'x') << false << false;
+    QTest::newRow("figures that disagree")
+        << QByteArray(Written).replace("played 12", "played 4") << false << false;
 }
 
-// A file that is not a table of statistics counts as the defaults: what is
-// recorded over it replaces it.
-void TestStatistics::recordOverAnUnreadableFile() {
+// A file of statistics or an empty one takes the changes (through a link, the
+// link's end does); any other file is left alone and the save says it is not
+// the game's.
+void TestStatistics::recordOverAFileNotTheGames() {
     QFETCH(QByteArray, bytes);
-    if (!bytes.isEmpty())
-        writeFile(bytes);
-    QVERIFY(!recordInStatisticsFile({StatisticsChange::Kind::Played}, StatisticsFileName));
-    QVERIFY(!recordInStatisticsFile({StatisticsChange::Kind::Won, 90}, StatisticsFileName));
-    QCOMPARE(readFile(), asBytes(writeStatistics(figures(1, 1, 1, 1, 90))));
-    QCOMPARE(entries(), QStringList{FileName});
+    QFETCH(bool, throughLink);
+    QFETCH(bool, replaced);
+    const QString target = throughLink ? QStringLiteral("kept/Statistics") : FileName;
+    if (throughLink) {
+        QVERIFY(QDir().mkdir(QStringLiteral("kept")));
+        QVERIFY(QFile::link(target, FileName));
+    }
+    if (!bytes.isNull())
+        writeFile(bytes, target);
+    const std::vector<StatisticsChange> win = {{StatisticsChange::Kind::Played},
+                                               {StatisticsChange::Kind::Won, 90}};
+    const std::optional<SaveFailure> failure = recordInStatisticsFile(win, StatisticsFileName);
+    QCOMPARE(describe(FileName), throughLink
+                                     ? QStringLiteral("link to ") + QDir::current().filePath(target)
+                                     : describe(target));
+    if (replaced) {
+        QVERIFY(!failure);
+        const Statistics start = bytes == Written ? WrittenFigures : Statistics{};
+        QCOMPARE(readFile(target),
+                 asBytes(writeStatistics(applyChange(applyChange(start, win[0]), win[1]))));
+    } else {
+        QVERIFY(failure && failure->kind == SaveFailure::Kind::NotOurs);
+        QCOMPARE(readFile(target), bytes);
+    }
+    QCOMPARE(entries(), throughLink ? QStringList({"kept", FileName}) : QStringList{FileName});
 }
 
 // A folder, a FIFO or a link to nothing where the file goes is left as it is,
@@ -333,6 +366,7 @@ void TestStatistics::recordRefusesWhatIsNotAFile() {
 
 void TestStatistics::failureAtEachStepLeavesOldOrNew_data() {
     addSaveRoutes();
+    QTest::newRow("in place: a hard link, over a longer file") << "hard-link, longer" << EIO;
 }
 
 // Each system call of recording a win fails in turn until none does. After
@@ -342,7 +376,9 @@ void TestStatistics::failureAtEachStepLeavesOldOrNew_data() {
 void TestStatistics::failureAtEachStepLeavesOldOrNew() {
     QFETCH(QString, route);
     QFETCH(int, error);
-    const QByteArray old = route == "new" ? QByteArray() : Written;
+    QByteArray old = route == "new" ? QByteArray() : Written;
+    if (route.endsWith("longer"))
+        old.replace("\n", "\r\n");
     const Statistics after = applyChange(route == "new" ? Statistics{} : WrittenFigures,
                                          {StatisticsChange::Kind::Won, 60});
     failEachCallInTurn(
@@ -355,11 +391,43 @@ void TestStatistics::failureAtEachStepLeavesOldOrNew() {
             const QByteArray& now) {
             const QString made = calls.made.join(u' ');
             if (failure) {
-                QVERIFY2(now == old, qPrintable(made));
+                // Written back in place, the old figures may be padded.
+                QVERIFY2(now == old || (route.endsWith("longer") &&
+                                        readStatistics(View(now)) == readStatistics(View(old))),
+                         qPrintable(made));
             } else {
                 const std::optional<Statistics> read = readStatistics(View(now));
                 QVERIFY2(read && *read == after, qPrintable(made + ": " + now));
             }
+        });
+}
+
+void TestStatistics::twoFaultsLeaveOldOrNew_data() {
+    addPairRoutes();
+}
+
+// Every pair of system calls of recording a win: the first fails, then the
+// second fails too or the program is killed there. The file always reads as
+// the old figures or the new ones; over a longer file (CR LF line ends, as an
+// editor leaves them) the new, shorter figures are padded to its length, and
+// over a shorter one (a win of 9000 seconds adds a digit) the file grows.
+void TestStatistics::twoFaultsLeaveOldOrNew() {
+    QFETCH(QString, route);
+    QFETCH(int, error);
+    QFETCH(bool, kill);
+    QByteArray old = route == "new" ? QByteArray() : Written;
+    if (route.endsWith("longer"))
+        old.replace("\n", "\r\n");
+    const Statistics before = route == "new" ? Statistics{} : WrittenFigures;
+    const StatisticsChange win{StatisticsChange::Kind::Won,
+                               std::uint16_t(route.endsWith("shorter") ? 9000 : 60)};
+    const Statistics after = applyChange(before, win);
+    failEachPairInTurn(
+        FileName, old, route, error, kill,
+        [&win](FileCalls& calls) { return recordInStatisticsFile(win, StatisticsFileName, calls); },
+        [&](const QByteArray& bytes) {
+            const std::optional<Statistics> read = readStatistics(View(bytes));
+            return !read ? -1 : *read == after ? 1 : *read == before ? 0 : -1;
         });
 }
 

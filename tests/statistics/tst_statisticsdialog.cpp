@@ -17,8 +17,8 @@
 
 #include "statistics/statisticsdialog.h"
 #include "statistics/statsfile.h"
-#include "tests/besttime/filefixtures.h"
 #include "tests/dialogs/dialogface.h"
+#include "tests/filestore/filefixtures.h"
 
 namespace {
 

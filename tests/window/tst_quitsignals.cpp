@@ -89,10 +89,9 @@ void TestQuitSignals::signalLosesThePlayedDeal() {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
     const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
-    QVERIFY(!saveFile(StatisticsFileName, MaxStatisticsFileBytes,
-                      [](std::string_view, std::size_t atLeast) {
-                          return writeStatistics({4, 2, 2, 2, 100}, atLeast);
-                      }));
+    QVERIFY(!saveFile(StatisticsFileName, statisticsFormat(), [](std::string_view) {
+        return writeStatistics({4, 2, 2, 2, 100});
+    }));
 
     MainWindow form(3);
     form.show();

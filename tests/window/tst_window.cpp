@@ -15,7 +15,11 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "besttime/bestfile.h"
 #include "besttime/besttimesdialog.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/dealnumberdialog.h"
@@ -25,6 +29,7 @@
 #include "paint/tablepainter.h"
 #include "statistics/statisticsdialog.h"
 #include "statistics/statsfile.h"
+#include "tests/filestore/filefixtures.h"
 #include "window/mainwindow.h"
 #include "window/tablewidget.h"
 
@@ -68,6 +73,58 @@ void move(MainWindow& form, int x, int y) {
     settle();
 }
 
+// What comes up modally while `action` runs: each message box's text, or
+// another window's class name, each handed to `inspect` and closed with Enter
+// as it shows.
+QStringList toldDuring(const std::function<void()>& action,
+                       const std::function<void(QWidget*)>& inspect = {}) {
+    QStringList told;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            told << box->text();
+        else
+            told << QString::fromLatin1(modal->metaObject()->className());
+        if (inspect)
+            inspect(modal);
+        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+    });
+    poll.start();
+    action();
+    settle();
+    return told;
+}
+
+// The file code's calls, of which every `call` ("open" of the statistics
+// file, "pwrite") fails with `error`.
+class RefusingCalls : public FileCalls {
+  public:
+    QString call;
+    int error = EIO;
+    int open(const char* path, int flags, mode_t mode) override {
+        if (call == "open" && QByteArray(path).contains("Statistics")) {
+            errno = error;
+            return -1;
+        }
+        return FileCalls::open(path, flags, mode);
+    }
+    ssize_t pwrite(int fd, const void* from, size_t size, off_t at) override {
+        if (call == "pwrite") {
+            errno = error;
+            return -1;
+        }
+        return FileCalls::pwrite(fd, from, size, at);
+    }
+};
+
+Statistics statisticsOnDisk() {
+    return loadStatisticsFile(StatisticsFileName).statistics;
+}
+
 } // namespace
 
 class TestWindow : public QObject {
@@ -99,6 +156,12 @@ class TestWindow : public QObject {
     void statisticsFollowThePlay();
     void leavingAPlayedDealLosesIt_data();
     void leavingAPlayedDealLosesIt();
+    void winIsOnDiskWhileTheBestTimesAreOpen();
+    void aLookAtTheStatisticsCountsNothing();
+    void statisticsFailureToldOnceAtTheDealsEnd_data();
+    void statisticsFailureToldOnceAtTheDealsEnd();
+    void aSlowSaveElsewhereLosesNoDeal();
+    void aWinOverAFileNotTheGamesIsKept();
     void quitOnAWonTableShowsNoDialog();
     void tableChangesReachTheScreen_data();
     void tableChangesReachTheScreen();
@@ -661,9 +724,8 @@ void TestWindow::leavingAPlayedDealLosesIt() {
     QFETCH(bool, played);
     MainWindow& form = *form_;
     const Statistics before{5, 3, 2, 3, 300};
-    QVERIFY(!saveFile(
-        StatisticsFileName, MaxStatisticsFileBytes,
-        [&](std::string_view, std::size_t atLeast) { return writeStatistics(before, atLeast); }));
+    QVERIFY(!saveFile(StatisticsFileName, statisticsFormat(),
+                      [&](std::string_view) { return writeStatistics(before); }));
     const QByteArray bytes = [] {
         QFile file(QStringLiteral("Statistics"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -696,6 +758,45 @@ void TestWindow::leavingAPlayedDealLosesIt() {
     }
 }
 
+// A win over a BestTime that is not the game's leaves the file alone and is
+// told once; the wins are kept and, once the file is moved away, written as
+// the window closes.
+void TestWindow::aWinOverAFileNotTheGamesIsKept() {
+    MainWindow& form = *form_;
+    const QByteArray notes = "Appeler Anne\n";
+    putFileBytes(QStringLiteral("BestTime"), notes);
+    const auto win = [&](std::uint16_t seconds, const QString& name) -> QStringList {
+        if (!form.game().setUpFromText("row: 6H 7C\nstock: none").empty())
+            return {QStringLiteral("the table was not set up")};
+        form.game().repaintTable();
+        form.game().setSeconds(seconds);
+        press(form, 100, 380);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^best times: not saved to .*"));
+        return toldDuring([&] { press(form, 170, 380); },
+                          [&](QWidget* modal) {
+                              if (auto* dialog = qobject_cast<BestTimesDialog*>(modal))
+                                  QTest::keyClicks(dialog->focusWidget(), name);
+                          });
+    };
+    const QStringList first = win(42, QStringLiteral("Anne"));
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(first[0], QStringLiteral("BestTimesDialog"));
+    QVERIFY(first[1].startsWith(QStringLiteral("BestTime n'est pas un fichier de Trézelle")));
+    QTest::keyClick(&form, Qt::Key_F2);
+    QCOMPARE(win(50, QStringLiteral("Bob")), QStringList{"BestTimesDialog"}); // told once
+    QCOMPARE(fileBytes(QStringLiteral("BestTime")), notes);
+
+    QVERIFY(QFile::rename(QStringLiteral("BestTime"), QStringLiteral("notes.txt")));
+    form.close();
+    const BestFileRead read = loadBestTableFile(BestTimeFileName);
+    QCOMPARE(read.state, FileState::Whole);
+    QCOMPARE(QString::fromStdString(read.table[0].name), QStringLiteral("Anne"));
+    QCOMPARE(int(read.table[0].seconds), 42);
+    QCOMPARE(QString::fromStdString(read.table[1].name), QStringLiteral("Bob"));
+    QCOMPARE(int(read.table[1].seconds), 50);
+    QCOMPARE(fileBytes(QStringLiteral("notes.txt")), notes);
+}
+
 void TestWindow::quitOnAWonTableShowsNoDialog() {
     MainWindow& form = *form_;
     QCOMPARE(form.game().setUpFromText("row: 6H 7C\nstock: none"), std::string());
@@ -723,6 +824,173 @@ void TestWindow::quitOnAWonTableShowsNoDialog() {
     QTRY_VERIFY(!form.isVisible());
     qApp->removeEventFilter(&watch);
     QCOMPARE(watch.shown, QStringList());
+}
+
+// The statistics' win is in the file at the winning move: while the winner
+// types a name, a kill (a power cut, the desktop crashing) leaves it counted.
+void TestWindow::winIsOnDiskWhileTheBestTimesAreOpen() {
+    MainWindow& form = *form_;
+    press(form, 30, 380); // a draw: played
+    QCOMPARE(form.game().setUpFromText("row: 6H 7C\nstock: none"), std::string());
+    form.game().repaintTable();
+    form.game().setSeconds(42);
+    press(form, 100, 380);
+    std::optional<Statistics> whileOpen;
+    const QStringList shown = toldDuring([&] { press(form, 170, 380); }, // the last pair
+                                         [&](QWidget*) { whileOpen = statisticsOnDisk(); });
+    QCOMPARE(shown, QStringList{"BestTimesDialog"});
+    QVERIFY(whileOpen);
+    QVERIFY(*whileOpen == (Statistics{1, 1, 1, 1, 42}));
+    QVERIFY(statisticsOnDisk() == (Statistics{1, 1, 1, 1, 42}));
+}
+
+// Opening Statistiques in the middle of a deal, and closing it without
+// erasing, changes nothing of how the deal counts.
+void TestWindow::aLookAtTheStatisticsCountsNothing() {
+    MainWindow& form = *form_;
+    press(form, 30, 380); // a draw: played
+    QCOMPARE(toldDuring([&] { form.statisticsAction->trigger(); }),
+             QStringList{"StatisticsDialog"});
+    press(form, 30, 380); // another draw of the same deal
+    QTest::keyClick(&form, Qt::Key_F2);
+    QVERIFY(statisticsOnDisk() == (Statistics{1, 0, 0, 0, 0}));
+}
+
+void TestWindow::statisticsFailureToldOnceAtTheDealsEnd_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason"); // as the Statistiques dialog says it
+    QTest::addColumn<QString>("message");
+    const QString notSaved =
+        QStringLiteral("Les statistiques n'ont pas pu être enregistrées dans Statistics : %1.");
+    QTest::newRow("a folder in the way")
+        << "folder"
+        << "ce n'est pas un fichier" << notSaved.arg("ce n'est pas un fichier");
+    QTest::newRow("access refused") << "refused"
+                                    << "accès refusé" << notSaved.arg("accès refusé");
+    QTest::newRow("disk full") << "full"
+                               << "disque plein" << notSaved.arg("disque plein");
+    QTest::newRow("a notes file")
+        << "notes"
+        << "ce n'est pas un fichier de Trézelle"
+        << "Statistics n'est pas un fichier de Trézelle : la partie n'y a pas été comptée. "
+           "Déplacez ce fichier ailleurs ; les parties sont gardées et seront comptées ensuite.";
+}
+
+// A statistics save that fails is told once in the session, in a message at
+// the end of the deal whose change it could not write, never during a move or
+// after a look; the Statistiques dialog shows the figures with what was not
+// kept, and says why. Once the file can be written, nothing is lost.
+void TestWindow::statisticsFailureToldOnceAtTheDealsEnd() {
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    QFETCH(QString, message);
+    MainWindow& form = *form_;
+    RefusingCalls calls;
+    form.setFileCalls(calls);
+    const QByteArray notes = "lait\npain\n";
+    if (what == "folder") {
+        QVERIFY(QDir().mkdir(QStringLiteral("Statistics")));
+    } else if (what == "notes") {
+        QFile file(QStringLiteral("Statistics"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(notes);
+    } else {
+        QVERIFY(!recordInStatisticsFile(std::vector<StatisticsChange>{}, StatisticsFileName));
+        calls.call = what == "refused" ? "open" : "pwrite";
+        calls.error = what == "refused" ? EACCES : ENOSPC;
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^statistics: not saved to Statistics"));
+    QCOMPARE(toldDuring([&] { press(form, 30, 380); }), QStringList()); // in the middle of a deal
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^statistics: not saved to Statistics"));
+    QCOMPARE(toldDuring([&] { QTest::keyClick(&form, Qt::Key_F2); }), QStringList{message});
+
+    // The next deal fails too, and is not told again.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^statistics: not saved to Statistics"));
+    press(form, 30, 380);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^statistics: not saved to Statistics"));
+    QCOMPARE(toldDuring([&] { form.dealAction->trigger(); }), QStringList());
+
+    // A look: the dialog, and nothing told after it.
+    QStringList shown;
+    QString note;
+    const QStringList looked = toldDuring([&] { form.statisticsAction->trigger(); },
+                                          [&](QWidget* modal) {
+                                              auto* dialog = qobject_cast<StatisticsDialog*>(modal);
+                                              if (!dialog || !dialog->notKeptLabel)
+                                                  return;
+                                              for (QLabel* figure : dialog->figureLabels)
+                                                  shown << figure->text();
+                                              note = dialog->notKeptLabel->text();
+                                          });
+    QCOMPARE(looked, QStringList{"StatisticsDialog"});
+    QCOMPARE(shown, (QStringList{"2", "0", "0 %", "0", "0", "-"}));
+    QVERIFY(!form.game().table().drawnCount); // the deal dealt last, not played
+    QCOMPARE(note,
+             QStringLiteral("Ces chiffres n'ont pas pu être enregistrés dans Statistics : %1.")
+                 .arg(reason));
+    if (what == "notes")
+        QCOMPARE(fileBytes(QStringLiteral("Statistics")), notes);
+
+    // The file put right, the next save writes every deal kept in memory.
+    if (what == "folder")
+        QVERIFY(QDir().rmdir(QStringLiteral("Statistics")));
+    else if (what == "notes")
+        QVERIFY(QFile::remove(QStringLiteral("Statistics")));
+    calls.call.clear();
+    const int drawn = form.game().table().drawnCount;
+    press(form, 30, 380);
+    QCOMPARE(int(form.game().table().drawnCount), drawn + 1);
+    QCOMPARE(fileBytes(QStringLiteral("Statistics")),
+             asBytes(writeStatistics(Statistics{3, 0, 0, 0, 0})));
+}
+
+// Another window's save held inside the folder's lock longer than this
+// window waits (a slow disk): this window's deal is kept, not written without
+// the lock, and goes into the file with its next save, beside the other's.
+void TestWindow::aSlowSaveElsewhereLosesNoDeal() {
+    MainWindow& form = *form_;
+    FileCalls calls;
+    calls.setLockPatience(std::chrono::milliseconds(200));
+    form.setFileCalls(calls);
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    QVERIFY(other >= 0);
+    if (other == 0) {
+        // The other window: its save syncs for a second, inside the lock.
+        struct SlowSync : FileCalls {
+            int ready = -1;
+            int fdatasync(int fd) override {
+                if (ready >= 0) {
+                    char byte = 1;
+                    (void)!::write(ready, &byte, 1);
+                    ready = -1;
+                    ::usleep(1000 * 1000);
+                }
+                return FileCalls::fdatasync(fd);
+            }
+        } slow;
+        slow.ready = ready[1];
+        const bool failed =
+            recordInStatisticsFile({StatisticsChange::Kind::Played}, StatisticsFileName, slow)
+                .has_value();
+        ::_exit(failed ? 1 : 0);
+    }
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1)); // the other is inside the lock
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^statistics: not saved to Statistics: "
+                                                          "une autre fenêtre du jeu écrit"));
+    QCOMPARE(toldDuring([&] { press(form, 30, 380); }), QStringList());
+    int status = 0;
+    QCOMPARE(::waitpid(other, &status, 0), other);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    QVERIFY(statisticsOnDisk() == (Statistics{1, 0, 0, 0, 0})); // the other's deal only
+    // The next save, the deal's end: this window's deal and its loss go in, and
+    // nothing is told, as nothing was lost.
+    QCOMPARE(toldDuring([&] { QTest::keyClick(&form, Qt::Key_F2); }), QStringList());
+    QVERIFY(statisticsOnDisk() == (Statistics{2, 0, 0, 0, 0}));
 }
 
 // What the screen shows of the table after an event: the window's backing

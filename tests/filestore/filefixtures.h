@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -22,7 +23,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "besttime/bestfile.h"
+#include "filestore/filestore.h"
 
 inline std::string_view View(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
@@ -63,17 +64,23 @@ inline QString describe(const QString& path) {
     return QStringLiteral("file of %1 bytes").arg(info.st_size);
 }
 
-// The file code's system calls, of which the `failAt`-th fails with `error`
-// (a failing write first writes half its bytes, as a disk that fills does).
-// With `refuseNewFiles`, files cannot be made in the folder, as in a read-only
-// folder, even for root.
+// The file code's system calls, of which the `failAt`-th fails with `error`,
+// and the `secondAt`-th too, or, with `killAt`, the program is killed there:
+// that call and every later one do nothing, as in a process that is gone.
+// A failing write writes what a disk that fills writes: every byte it puts
+// over bytes the file already has (those need no new room), then half of the
+// rest. With `refuseNewFiles`, files cannot be made in the folder, as in a
+// read-only folder, even for root.
 class FailingCalls : public FileCalls {
   public:
-    int failAt = 0; // 1 for the first call; 0: none fails
+    int failAt = 0;   // 1 for the first call; 0: none fails
+    int secondAt = 0; // a second failure, or the kill; 0: none
+    bool killAt = false;
     int error = EIO;
     bool refuseNewFiles = false;
     int count = 0;
     bool failed = false;
+    bool killed = false;
     QString failedCall;
     QStringList made; // every call, the failed one marked, for messages
 
@@ -90,16 +97,20 @@ class FailingCalls : public FileCalls {
     ssize_t pwrite(int fd, const void* from, size_t size, off_t at) override {
         if (!fails("pwrite"))
             return FileCalls::pwrite(fd, from, size, at);
+        if (killed)
+            return -1;
         const int saved = errno;
-        FileCalls::pwrite(fd, from, size / 2, at);
+        struct stat info {};
+        ::fstat(fd, &info);
+        const std::size_t over =
+            std::min(size, static_cast<std::size_t>(std::max<off_t>(info.st_size - at, 0)));
+        const std::size_t put = size > over ? over + (size - over) / 2 : 0;
+        FileCalls::pwrite(fd, from, put, at);
         errno = saved;
         return -1;
     }
     int fstat(int fd, struct stat* info) override {
         return fails("fstat") ? -1 : FileCalls::fstat(fd, info);
-    }
-    int ftruncate(int fd, off_t size) override {
-        return fails("ftruncate") ? -1 : FileCalls::ftruncate(fd, size);
     }
     int fdatasync(int fd) override {
         struct stat info {};
@@ -117,7 +128,8 @@ class FailingCalls : public FileCalls {
     }
     int unlink(const char* path) override { return fails("unlink") ? -1 : FileCalls::unlink(path); }
     int close(int fd) override {
-        // The descriptor is let go even when the call reports a failure.
+        // The descriptor is let go even when the call reports a failure (and
+        // by the system when the program is killed).
         const bool failing = fails("close");
         FileCalls::close(fd);
         if (failing)
@@ -127,9 +139,22 @@ class FailingCalls : public FileCalls {
 
   private:
     bool fails(const char* name) {
-        if (++count != failAt) {
+        ++count;
+        if (killed) {
+            errno = EIO;
+            return true;
+        }
+        const bool first = count == failAt;
+        const bool second = secondAt != 0 && count == secondAt;
+        if (!first && !second) {
             made << QLatin1String(name);
             return false;
+        }
+        if (second && killAt) {
+            killed = true;
+            made << QStringLiteral("[killed at %1]").arg(QLatin1String(name));
+            errno = EIO;
+            return true;
         }
         failed = true;
         failedCall = QLatin1String(name);
@@ -138,6 +163,11 @@ class FailingCalls : public FileCalls {
         return true;
     }
 };
+
+// The routes whose folder takes no new file, so that the save writes in place.
+inline bool refusesNewFiles(const QString& route) {
+    return route == "read-only" || route == "longer" || route == "shorter";
+}
 
 inline QStringList entries(const QString& path = QStringLiteral(".")) {
     return QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
@@ -158,6 +188,33 @@ inline void addSaveRoutes() {
     QTest::newRow("in place: a hard link") << "hard-link" << EIO;
 }
 
+// The columns "route", "error" and "kill" of a test that runs
+// failEachPairInTurn: every route of addSaveRoutes and the routes in place over
+// a longer file, with a second failure or a kill after the first.
+inline void addPairRoutes() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("kill");
+    const struct {
+        const char* name;
+        const char* route;
+        int error;
+    } routes[] = {{"new file", "new", EIO},
+                  {"replaced by rename", "rename", EIO},
+                  {"replaced by rename, disk full", "rename", ENOSPC},
+                  {"in place: the folder takes no new file", "read-only", EIO},
+                  {"in place: disk full", "read-only", ENOSPC},
+                  {"in place over a longer file", "longer", ENOSPC},
+                  {"in place over a shorter file", "shorter", ENOSPC},
+                  {"in place: a hard link", "hard-link", EIO},
+                  {"in place: a hard link, over a longer file", "hard-link, longer", ENOSPC},
+                  {"in place: a hard link, over a shorter file", "hard-link, shorter", EIO}};
+    for (const auto& r : routes) {
+        QTest::addRow("%s, then a second failure", r.name) << r.route << r.error << false;
+        QTest::addRow("%s, then killed", r.name) << r.route << r.error << true;
+    }
+}
+
 // Runs a save of the file `name` (in the current folder) with each of its
 // system calls failing in turn, the first, the second, and so on, until a
 // save makes none fail. Before the first turn the file holds `old` (a null
@@ -175,7 +232,7 @@ void failEachCallInTurn(const QString& name, const QByteArray& old, const QStrin
                         Save save, Check check) {
     if (!old.isNull())
         putFileBytes(name, old);
-    if (route == "hard-link") {
+    if (route.startsWith("hard-link")) {
         QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
         QVERIFY(::link(QFile::encodeName(name).constData(), "elsewhere/other") == 0);
     }
@@ -186,12 +243,12 @@ void failEachCallInTurn(const QString& name, const QByteArray& old, const QStrin
         FailingCalls calls;
         calls.failAt = failAt;
         calls.error = error;
-        calls.refuseNewFiles = route == "read-only" || route == "longer";
+        calls.refuseNewFiles = refusesNewFiles(route);
         const std::optional<SaveFailure> failure = save(calls);
         const QString made = calls.made.join(u' ');
         const QByteArray after = fileBytes(name);
         QVERIFY2(entries() == names || (old.isNull() && !failure), qPrintable(made));
-        if (route == "hard-link")
+        if (route.startsWith("hard-link"))
             QVERIFY2(fileBytes(QStringLiteral("elsewhere/other")) == after, qPrintable(made));
         check(calls, failure, after);
         if (QTest::currentTestFailed())
@@ -208,4 +265,64 @@ void failEachCallInTurn(const QString& name, const QByteArray& old, const QStrin
                 putFileBytes(name, old);
         }
     }
+}
+
+// Runs a save of the file `name` with every pair of its system calls, the
+// first failing and the second failing too or, with `kill`, the program
+// killed there; the routes are failEachCallInTurn's. After every pair the
+// file, on each of its names, must read as the old content or the new:
+// `reads(bytes)` says which (0 old, 1 new, -1 neither), and a save that
+// reports no failure must have left the new one. What such a save leaves
+// beside the file (a temporary file it could not remove, or was killed before
+// removing) is cleared before the next pair, as the next save would.
+template <typename Save, typename Reads>
+void failEachPairInTurn(const QString& name, const QByteArray& old, const QString& route, int error,
+                        bool kill, Save save, Reads reads) {
+    if (!old.isNull())
+        putFileBytes(name, old);
+    if (route.startsWith("hard-link")) {
+        QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(::link(QFile::encodeName(name).constData(), "elsewhere/other") == 0);
+    }
+    const QStringList names = entries();
+    const auto putBack = [&] {
+        for (const QString& entry : entries())
+            if (!names.contains(entry))
+                QVERIFY(QFile::remove(entry));
+        if (old.isNull())
+            QFile::remove(name);
+        else if (fileBytes(name) != old)
+            putFileBytes(name, old);
+    };
+    // How many calls a save makes when none fails.
+    FailingCalls clean;
+    clean.refuseNewFiles = refusesNewFiles(route);
+    QVERIFY(!save(clean));
+    const int calls = clean.count;
+    putBack();
+    int pairs = 0;
+    for (int first = 1; first <= calls; ++first) {
+        for (int second = first + 1; second <= calls + 1; ++second) {
+            FailingCalls failing;
+            failing.failAt = first;
+            failing.secondAt = second;
+            failing.killAt = kill;
+            failing.error = error;
+            failing.refuseNewFiles = clean.refuseNewFiles;
+            const std::optional<SaveFailure> failure = save(failing);
+            const QString made = failing.made.join(u' ');
+            const QByteArray after = fileBytes(name);
+            const int read = !QFile::exists(name) ? (old.isNull() ? 0 : -1) : reads(after);
+            QVERIFY2(read >= 0, qPrintable(made + ": \"" + after + '"'));
+            if (!failing.killed && !failure)
+                QVERIFY2(read == 1, qPrintable(made));
+            if (route.startsWith("hard-link"))
+                QVERIFY2(fileBytes(QStringLiteral("elsewhere/other")) == after, qPrintable(made));
+            if (QTest::currentTestFailed())
+                return;
+            putBack();
+            ++pairs;
+        }
+    }
+    QVERIFY(pairs > 0);
 }
