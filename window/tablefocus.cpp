@@ -92,6 +92,10 @@ void TableFocus::tableChanged(const Outcome& outcome) {
     QString said = outcomeSpoken(outcome, pressed_);
     if (outcome.won)
         said += QStringLiteral(". Partie gagnée en ") + durationSpoken(game_.seconds());
+    // A kept deal comes back as it was left: what lies there is said at once.
+    if (outcome.kind == Outcome::Kind::Resumed)
+        said += QStringLiteral(". ") + tableSpokenSummary(game_.dealNumber(), game_.table(),
+                                                          game_.stockCount(), game_.seconds());
     pressed_ = TableItem::Kind::Card;
     if (!said.isEmpty())
         announce(said);

@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "besttime/besttimesdialog.h"
+#include "keptdeal/keptdeal.h"
 #include "statistics/statsfile.h"
 #include "window/mainwindow.h"
 #include "window/quitsignals.h"
@@ -23,7 +24,7 @@ class TestQuitSignals : public QObject {
     void initTestCase();
     void signalSavesOpenDialog_data();
     void signalSavesOpenDialog();
-    void signalLosesThePlayedDeal();
+    void signalKeepsThePlayedDeal();
 };
 
 void TestQuitSignals::initTestCase() {
@@ -82,8 +83,9 @@ void TestQuitSignals::signalSavesOpenDialog() {
 }
 
 // SIGTERM, as a desktop ending its session sends it, with a played deal on
-// the table: the window closes and the deal counts lost, its streak ended.
-void TestQuitSignals::signalLosesThePlayedDeal() {
+// the table: the window closes, telling nothing, and the deal is kept in
+// Partie, not counted lost.
+void TestQuitSignals::signalKeepsThePlayedDeal() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString previous = QDir::currentPath();
@@ -106,7 +108,11 @@ void TestQuitSignals::signalLosesThePlayedDeal() {
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!timedOut);
     QVERIFY(!form.isVisible());
-    QVERIFY(loadStatisticsFile(StatisticsFileName).statistics == Statistics({5, 2, 0, 2, 100}));
+    QVERIFY(loadStatisticsFile(StatisticsFileName).statistics == Statistics({4, 2, 2, 2, 100}));
+    const KeptDealRead partie = loadKeptDealFile(KeptDealFileName);
+    QVERIFY(partie.kept);
+    QVERIFY(partie.kept->table == form.game().table());
+    QCOMPARE(partie.kept->number, DealNumber(3));
 }
 
 QTEST_MAIN(TestQuitSignals)
