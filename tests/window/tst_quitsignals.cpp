@@ -84,7 +84,7 @@ void TestQuitSignals::signalSavesOpenDialog() {
 
 // SIGTERM, as a desktop ending its session sends it, with a played deal on
 // the table: the window closes, telling nothing, and the deal is kept in
-// Partie, not counted lost.
+// Partie: played, not counted lost.
 void TestQuitSignals::signalKeepsThePlayedDeal() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -108,7 +108,7 @@ void TestQuitSignals::signalKeepsThePlayedDeal() {
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!timedOut);
     QVERIFY(!form.isVisible());
-    QVERIFY(loadStatisticsFile(StatisticsFileName).statistics == Statistics({4, 2, 2, 2, 100}));
+    QVERIFY(loadStatisticsFile(StatisticsFileName).statistics == Statistics({5, 2, 2, 2, 100}));
     const KeptDealRead partie = loadKeptDealFile(KeptDealFileName);
     QVERIFY(partie.kept);
     QVERIFY(partie.kept->table == form.game().table());

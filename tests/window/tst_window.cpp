@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/players.h"
 #include "besttime/bestfile.h"
 #include "besttime/besttimesdialog.h"
 #include "dialogs/aboutdialog.h"
@@ -348,10 +349,8 @@ QStringList drawsWhile(MainWindow& form,
 
 // The greedy player's move: the first pair or King of the table, else a draw.
 std::optional<Move> greedyMove(const TableState& table) {
-    for (const Move& m : moves(table))
-        if (m.kind != Move::Kind::Undo)
-            return m;
-    return std::nullopt;
+    const std::vector<Move> list = players::forwardMoves(table);
+    return list.empty() ? std::nullopt : std::optional<Move>(list.front());
 }
 
 // A deal the greedy player wins, from `from` on, and its moves: a line of
@@ -361,27 +360,13 @@ struct WonLine {
     std::vector<Move> moves;
 };
 WonLine greedyWin(DealNumber from) {
-    struct Quiet : NullTableView, NullWindowServices {
-    } quiet;
     for (DealNumber n = from;; ++n) {
-        Game game(quiet, quiet);
-        game.deal(n);
+        players::Seat seat(n);
         WonLine line{n, {}};
-        while (const std::optional<Move> m = greedyMove(game.table())) {
+        while (const std::optional<Move> m = greedyMove(seat.game.table())) {
             line.moves.push_back(*m);
-            const auto at = [&](const CardPlace& p) {
-                const int right =
-                    p.slot != 0 && p.slot != game.table().rowLast ? p.left + RowStrip : p.right;
-                game.press((p.left + right) / 2, (p.top + p.bottom) / 2);
-            };
-            if (m->kind == Move::Kind::Draw) {
-                game.press(30, 380);
-            } else {
-                at(m->first);
-                if (m->kind == Move::Kind::Pair)
-                    at(m->second);
-            }
-            if (isWon(game.table()))
+            players::make(seat.game, *m);
+            if (isWon(seat.game.table()))
                 return line;
         }
     }
@@ -1009,8 +994,7 @@ void TestWindow::keptDealCountsWhenItEnds() {
             second->tick();
         makeMove(*second, line.moves[line.moves.size() - 3]);
         makeMove(*second, line.moves[line.moves.size() - 2]);
-        whenModalShows([](QWidget* modal) { QVERIFY(qobject_cast<BestTimesDialog*>(modal)); });
-        makeMove(*second, line.moves.back());
+        toldDuring([&] { makeMove(*second, line.moves.back()); }); // the best times open
         QVERIFY(isWon(second->game().table()));
         const BestFileRead best = loadBestTableFile(BestTimeFileName);
         QCOMPARE(int(best.table[0].seconds), 25);
