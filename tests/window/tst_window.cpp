@@ -167,12 +167,13 @@ class TestWindow : public QObject {
     void statisticsFailureToldOnceAtTheDealsEnd();
     void aSlowSaveElsewhereLosesNoDeal();
     void aWinOverAFileNotTheGamesIsKept();
-    void quitOnAWonTableShowsNoDialog();
+    // Before the test that leaves a watcher of dialogs running after it.
     void resumeGivesTheKeptDealBackExactly();
     void keptDealCountsWhenItEnds_data();
     void keptDealCountsWhenItEnds();
     void keptFileNotTheGamesIsLeftAlone_data();
     void keptFileNotTheGamesIsLeftAlone();
+    void quitOnAWonTableShowsNoDialog();
     void tableChangesReachTheScreen_data();
     void tableChangesReachTheScreen();
 
