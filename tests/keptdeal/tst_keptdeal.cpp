@@ -192,6 +192,25 @@ void TestKeptDeal::fileNotTheGamesIsRefusedAndLeftAlone_data() {
         << replaced(good, line(good, "discard backs "), "discard backs 1");
     QTest::newRow("undo of a card still in the stock")
         << replaced(good, line(good, "undo: "), "undo: " + stocked + "@r1");
+    // A King's record where no King was removed: it is still in the stock.
+    QByteArray stockKing;
+    for (const QByteArray& name : line(good, "stock: ").mid(7).split(' '))
+        if (name.startsWith('K') && stockKing.isEmpty())
+            stockKing = name;
+    QVERIFY(!stockKing.isEmpty());
+    QTest::newRow("undo of a King still in the stock")
+        << replaced(good, line(good, "undo: "), "undo: " + stockKing + "@r31");
+    // The first removed pair, put back where no row reaches.
+    const QList<QByteArray> gone = line(good, "removed: ").mid(9).split(' ');
+    QByteArray pair;
+    for (const QByteArray& a : gone)
+        for (const QByteArray& b : gone)
+            if (pair.isEmpty() &&
+                pairs(cardFromName(a.toStdString()), cardFromName(b.toStdString())))
+                pair = a + "@r30 " + b + "@r31";
+    QVERIFY(!pair.isEmpty());
+    QTest::newRow("undo that would break the row")
+        << replaced(good, line(good, "undo: "), "undo: " + pair);
     QTest::newRow("a selection no press can take")
         << replaced(good, "selected: none", "selected: " + stocked + "@p1.1");
 }
