@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@ class TestQuitSignals : public QObject {
     void signalSavesOpenDialog_data();
     void signalSavesOpenDialog();
     void signalKeepsThePlayedDeal();
+    void signalOverAPartieNotTheGamesAsksNothing();
 };
 
 void TestQuitSignals::initTestCase() {
@@ -113,6 +115,45 @@ void TestQuitSignals::signalKeepsThePlayedDeal() {
     QVERIFY(partie.kept);
     QVERIFY(partie.kept->table == form.game().table());
     QCOMPARE(partie.kept->number, DealNumber(3));
+}
+
+// SIGTERM with a played deal and a Partie that is not the game's: nothing is
+// asked or told (no one may be there to answer), the program ends, the file
+// keeps every byte, and the deal, not kept, counts lost.
+void TestQuitSignals::signalOverAPartieNotTheGamesAsksNothing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    const QByteArray notes = "Appeler Anne\n";
+    {
+        QFile file(QStringLiteral("Partie"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(notes);
+    }
+    QVERIFY(!saveFile(StatisticsFileName, statisticsFormat(), [](std::string_view) {
+        return writeStatistics({4, 2, 2, 2, 100});
+    }));
+
+    MainWindow form(3);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.press(30, 380); // a draw: the deal is played
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^kept deal: not saved to Partie: .*"));
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    bool timedOut = false;
+    QTimer::singleShot(20000, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QVERIFY(!form.isVisible());
+    QFile file(QStringLiteral("Partie"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), notes);
+    QVERIFY(loadStatisticsFile(StatisticsFileName).statistics == Statistics({5, 2, 0, 2, 100}));
 }
 
 QTEST_MAIN(TestQuitSignals)
