@@ -108,17 +108,6 @@ BestTable resetDefaults() {
 // Editors that save as UTF-8 may put this mark before the first line.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-std::optional<std::string_view> takeLine(std::string_view& bytes) {
-    const std::size_t end = bytes.find('\n');
-    if (end == std::string_view::npos)
-        return std::nullopt;
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    bytes.remove_prefix(end + 1);
-    return line;
-}
-
 std::optional<BestTable> readBestTable(std::string_view bytes) {
     // Editors that save as UTF-8 may put a byte-order mark first.
     if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark)

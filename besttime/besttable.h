@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "filestore/textline.h"
+
 // One line of the table. The name is kept as the file holds it: single bytes of
 // Windows-1252, at most MaxNameBytes of them.
 struct BestEntry {
@@ -32,11 +34,6 @@ inline constexpr char BestTimeFileName[] = "BestTime";
 BestTable loadDefaults();
 // What "Effacer les scores" puts in: "Toto Lapinou", 600, three times.
 BestTable resetDefaults();
-
-// Takes one line off the front of `bytes`, without its line end (CR LF or a
-// lone LF); nothing, and `bytes` untouched, when no line end is left. The
-// program's small text files (the best times, the statistics) are read with it.
-std::optional<std::string_view> takeLine(std::string_view& bytes);
 
 // Reads the table from the whole content of a file, accepting only what the
 // program writes: three lines, each a name in a field of 15 bytes (right-aligned,

@@ -428,3 +428,24 @@ std::optional<SaveFailure> saveFile(const std::string& path, const FileFormat& f
         return SaveFailure{SaveFailure::Kind::System, EINVAL, "pad the content", file};
     return writeInPlace(calls, old.get(), place, oldBytes.size(), *oldPadded, *newPadded);
 }
+
+std::optional<SaveFailure> removeFile(const std::string& path, std::string_view expected,
+                                      FileCalls& calls) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
+    Descriptor folder(calls, calls.open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (!folder.valid())
+        return systemFailure("open the folder", path);
+    if (lockFolder(folder.get(), calls.lockPatience()) == Lock::Busy)
+        return SaveFailure{SaveFailure::Kind::Busy, EWOULDBLOCK, "lock the folder", path};
+    const FileBytesRead read = loadFileBytes(path, expected.size(), calls);
+    if (read.state == FileState::Missing)
+        return std::nullopt;
+    if (read.state != FileState::Whole || read.bytes != expected)
+        return SaveFailure{SaveFailure::Kind::NotOurs, 0, "read the file", path};
+    if (calls.unlink(path.c_str()) != 0)
+        return systemFailure("remove the file", path);
+    return std::nullopt;
+}

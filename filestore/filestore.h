@@ -122,3 +122,11 @@ using FileChange = std::function<std::string(std::string_view current)>;
 // removed first: any such file found under the lock is a leftover.
 std::optional<SaveFailure> saveFile(const std::string& path, const FileFormat& format,
                                     const FileChange& change, FileCalls& calls = systemFileCalls());
+
+// Removes the file at `path` (the name itself, a link or not) when it holds
+// `expected`, read under the folder's lock, so that a file another window
+// wrote since it was read stays. Gives nothing when the file is gone
+// afterwards, else why not (NotOurs: it holds something else); a failure
+// leaves it as it was.
+std::optional<SaveFailure> removeFile(const std::string& path, std::string_view expected,
+                                      FileCalls& calls = systemFileCalls());

@@ -95,6 +95,7 @@ void Game::layOut(DealNumber number) {
     // The hover flags are left alone, and so is the toolbar: each icon keeps
     // looking the way its flag says.
     resetDeal();
+    discardBacks_ = 0;
     switchClock(false);
 
     view_.clearClock();
@@ -125,7 +126,64 @@ void Game::layOut(DealNumber number) {
         table_.stock[i] = order[next++];
 }
 
-std::string Game::restore(DealNumber number, const TableState& table, std::uint16_t seconds) {
+namespace {
+// Where undo would put a removal back, the table it would give: the records'
+// cards back in their places (a row card whole), the counters and the row's
+// ends following. Nothing when a record names no place of the table.
+std::optional<TableState> withRemovalBack(TableState t) {
+    for (const CardPlace& record : {t.undoFirst, t.undoSecond}) {
+        if (record.slot > 0 && record.slot <= LastRowSlot && record.column == 0) {
+            if (t.drawRow[record.slot].card == 0) {
+                t.drawRow[record.slot] = rowSlotPlace(record.slot, record.card);
+                --t.removedCount;
+            }
+        } else if (record.slot == 0 && record.column > 0 && record.column < PyramidColumns &&
+                   record.row < PyramidRows) {
+            if (t.pyramid[record.column][record.row].card == 0) {
+                t.pyramid[record.column][record.row].card = record.card;
+                --t.removedCount;
+            }
+        } else {
+            return std::nullopt;
+        }
+        if (t.undoFirst == t.undoSecond) // a King, recorded twice
+            break;
+    }
+    int first = 0, last = 0;
+    for (int k = 1; k <= LastRowSlot; ++k)
+        if (t.drawRow[k].card != 0) {
+            first = first == 0 ? k : first;
+            last = k;
+        }
+    t.rowFirst = static_cast<std::uint8_t>(first);
+    t.rowLast = static_cast<std::uint8_t>(last);
+    return t;
+}
+
+// Whether `record` is the whole record of where its card lay: a deal cell
+// holding the card deal `order` laid there, or a row slot (a covered row
+// card's strip too, as a press takes it).
+bool isRecordOfPlace(const CardPlace& record, const DeckOrder& order) {
+    if (record.card < 1 || record.card > DeckSize)
+        return false;
+    if (record.slot != 0) {
+        if (record.slot > LastRowSlot)
+            return false;
+        CardPlace strip = rowSlotPlace(record.slot, record.card);
+        strip.right = static_cast<std::uint16_t>(strip.left + RowStrip);
+        return record == rowSlotPlace(record.slot, record.card) || record == strip;
+    }
+    int next = 0;
+    for (int row = 1; row <= 6; ++row)
+        for (int a = 1; a <= row; ++a, ++next)
+            if (record.column == dealColumn(a, row) && record.row == row)
+                return record.card == order[next] &&
+                       record == pyramidCell(record.column, row, record.card);
+    return false;
+}
+} // namespace
+
+std::string restoreFault(DealNumber number, const TableState& table) {
     if (!isDealNumber(number))
         return "no deal has the number " + std::to_string(number);
     if (std::string fault = ::checkInvariants(table); !fault.empty())
@@ -140,10 +198,78 @@ std::string Game::restore(DealNumber number, const TableState& table, std::uint1
                 return "pyramid row " + std::to_string(row) + " holds " + cardName(cell.card) +
                        " where deal " + std::to_string(number) + " laid " + cardName(order[next]);
         }
+    if (table.playable != playablePlaces(table))
+        return "the press entries are not those of the table";
+    // A selection is one card a press took, waiting for a second; the entries
+    // after it are empty.
+    if (table.selectionCount > 1 ||
+        (table.selectionCount == 1 && !isPlayable(table, table.selection[0])) ||
+        table.selection[1] != EmptyPlace ||
+        (table.selectionCount == 0 && table.selection[0] != EmptyPlace))
+        return "the selection is not a card a press can take";
+    if (table.selectionCount == 1) {
+        bool entry = false;
+        for (const CardPlace& p : table.playable)
+            entry = entry || p == table.selection[0];
+        if (!entry)
+            return "the selection is not a card a press can take";
+    }
+    // The undo record: nothing after a draw, else the last removal, a King
+    // recorded twice or a pair, each card where it lay; both gone, or both
+    // back after an undo; and putting them back gives a sound table.
+    const CardPlace& first = table.undoFirst;
+    const CardPlace& second = table.undoSecond;
+    if (first.column == 0 && first.slot == 0)
+        return first == EmptyPlace && second == EmptyPlace ? std::string()
+                                                           : "the undo record names no place";
+    if (!isRecordOfPlace(first, order) || !isRecordOfPlace(second, order))
+        return "the undo record names a place no card of the deal lay in";
+    const bool king = first == second;
+    if (king ? !isKing(first.card) : !pairs(first.card, second.card) || samePlace(first, second))
+        return "the undo record is neither a King nor a pair";
+    const auto onTable = [&](const CardPlace& p) {
+        return p.slot != 0 ? table.drawRow[p.slot].card == p.card
+                           : table.pyramid[p.column][p.row].card == p.card;
+    };
+    const auto placeEmpty = [&](const CardPlace& p) {
+        return p.slot != 0 ? table.drawRow[p.slot].card == 0
+                           : table.pyramid[p.column][p.row].card == 0;
+    };
+    const auto removed = [&](const CardPlace& p) {
+        if (table.inStock(p.card))
+            return false;
+        for (const auto& column : table.pyramid)
+            for (const CardPlace& cell : column)
+                if (cell.card == p.card)
+                    return false;
+        for (const CardPlace& slot : table.drawRow)
+            if (slot.card == p.card)
+                return false;
+        return true;
+    };
+    const bool back = onTable(first) && onTable(second);
+    const bool gone = placeEmpty(first) && placeEmpty(second) && removed(first) && removed(second);
+    if (!back && !gone)
+        return "the undo record's cards are neither back nor removed";
+    if (gone) {
+        const std::optional<TableState> undone = withRemovalBack(table);
+        if (!undone)
+            return "the undo record names no place";
+        if (std::string fault = ::checkInvariants(*undone); !fault.empty())
+            return "undo would break the table: " + fault;
+    }
+    return {};
+}
+
+std::string Game::restore(DealNumber number, const TableState& table, std::uint16_t seconds,
+                          std::optional<std::uint16_t> discardBacks) {
+    if (std::string fault = restoreFault(number, table); !fault.empty())
+        return fault;
 
     dealNumber_ = number;
     scatter_ = SplitMix64(scatterSeed(number));
     table_ = table;
+    table_.playable = playablePlaces(table_);
     seconds_ = seconds;
     winRecorded_ = isWon(table);
     switchClock(false);
@@ -152,11 +278,11 @@ std::string Game::restore(DealNumber number, const TableState& table, std::uint1
     if (seconds_ > 0)
         view_.showClock(seconds_);
     view_.clearDiscardPile();
-    for (int i = 0; i < table_.removedCount; ++i) {
-        const int dy = static_cast<int>(scatter_.below(DiscardSpreadY));
-        const int dx = static_cast<int>(scatter_.below(DiscardSpreadX));
-        view_.markDiscard(dx, dy);
-    }
+    // The backs are scattered again from the deal's stream, so they lie where
+    // they lay and the next ones fall where they would have.
+    discardBacks_ = 0;
+    for (int i = discardBacks.value_or(table_.removedCount); i > 0; --i)
+        markDiscard();
     view_.showStockCount(table_.stockCount(), table_.drawnCount > 0);
     if (table_.stockCount() > 0)
         view_.drawStockPile();
@@ -179,12 +305,13 @@ std::string Game::restore(DealNumber number, const TableState& table, std::uint1
 Outcome Game::drawFromStock() {
     TableState& t = table_;
     t.selectionCount = 0;
+    t.selection.fill(EmptyPlace);
     repaintTable();
     if (!canDraw(t))
         return checked({Outcome::Kind::NothingToDraw});
     // From now on undo takes back draws rather than the last removal.
-    t.undoFirst.column = 0;
-    t.undoFirst.slot = 0;
+    t.undoFirst = EmptyPlace;
+    t.undoSecond = EmptyPlace;
     const CardNumber c = t.stock[t.drawnCount];
     t.stock[t.drawnCount] = 0;
     ++t.rowLast;
@@ -204,11 +331,17 @@ Outcome Game::drawFromStock() {
 
 // ---- Removing and undo ------------------------------------------------------
 
-void Game::removeCard(CardPlace place) {
-    assert(place.slot <= LastRowSlot && place.column < PyramidColumns && place.row < PyramidRows);
+void Game::markDiscard() {
     const int dy = static_cast<int>(scatter_.below(DiscardSpreadY));
     const int dx = static_cast<int>(scatter_.below(DiscardSpreadX));
     view_.markDiscard(dx, dy);
+    if (discardBacks_ < std::numeric_limits<decltype(discardBacks_)>::max())
+        ++discardBacks_;
+}
+
+void Game::removeCard(CardPlace place) {
+    assert(place.slot <= LastRowSlot && place.column < PyramidColumns && place.row < PyramidRows);
+    markDiscard();
     if (place.slot != 0) {
         table_.drawRow[place.slot] = EmptyPlace;
         view_.erasePlace(place);

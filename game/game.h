@@ -41,6 +41,9 @@ class Game {
     // Whether this deal's win has already been entered in the best times, so
     // a later press on the won table shows the table without ranking again.
     bool winRecorded() const { return winRecorded_; }
+    // How many backs lie on the discard pile: one for each card removed and
+    // for each draw taken back, since the deal (at most 65535).
+    std::uint16_t discardBacks() const { return discardBacks_; }
 
     // ---- Operations ---------------------------------------------------------
     // A new deal, numbered by the game's DealNumbers.
@@ -53,10 +56,12 @@ class Game {
     // A kept game put back on the table: deal `number` as `table` holds it
     // (the stock's order, the selection and the undo record included), with
     // `seconds` on the clock, which stands still until the next press. The
-    // table must be sound and its pyramid must hold the deal's cards; else
-    // nothing changes and the answer says why. Paints the whole table but
-    // the toolbar; the discard pile gets a back for each card removed.
-    std::string restore(DealNumber number, const TableState& table, std::uint16_t seconds);
+    // table must be one restoreFault takes; else nothing changes and the
+    // answer says why. Paints the whole table but the toolbar; the discard
+    // pile gets `discardBacks` backs (one for each card removed when not
+    // given), scattered as the deal scattered them.
+    std::string restore(DealNumber number, const TableState& table, std::uint16_t seconds,
+                        std::optional<std::uint16_t> discardBacks = std::nullopt);
     Outcome drawFromStock();
     Outcome undo();
     // A press on the table at (x, y): a card, an icon or the stock. The point
@@ -88,6 +93,8 @@ class Game {
     // Takes a card off the table (a pyramid cell keeps its rectangle, a row
     // slot is emptied) and lays a back on the discard pile.
     void removeCard(CardPlace place);
+    // Lays a back on the discard pile at the scatter's next offset.
+    void markDiscard();
     // Keeping the table's derived fields: the press entries (from the rules'
     // playablePlaces) and the row's first and last slot.
     void buildPlayable();
@@ -115,4 +122,12 @@ class Game {
     std::uint16_t seconds_ = 0;
     bool highlighted_[3] = {false, false, false}; // deal, undo, quit
     bool winRecorded_ = false;
+    std::uint16_t discardBacks_ = 0;
 };
+
+// Why `table` cannot be deal `number` as play leaves it, or empty when it can:
+// the table breaks an invariant, its pyramid holds a card the deal did not
+// lay there (a pyramid card never moves), its press entries or selection are
+// not the ones the table offers, or its undo record names what no removal
+// left (taking it back must give a sound table too).
+std::string restoreFault(DealNumber number, const TableState& table);

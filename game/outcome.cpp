@@ -25,6 +25,8 @@ const char* outcomeKindName(Outcome::Kind kind) {
         return "Dealt";
     case K::Replayed:
         return "Replayed";
+    case K::Resumed:
+        return "Resumed";
     case K::QuitAsked:
         return "QuitAsked";
     }

@@ -21,6 +21,7 @@ struct Outcome {
         DrawUndone,       // cards[0] went back from its row slot to the stock
         Dealt,            // a new deal lies on the table
         Replayed,         // the deal on the table lies there again from its start
+        Resumed,          // a kept deal lies on the table again as it was left
         QuitAsked,        // the press asked the window to close
     };
     Kind kind = Kind::Nothing;

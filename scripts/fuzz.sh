@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the best-times reader and of the statistics
-# reader with clang and runs each for a bounded time. Exits non-zero when a
+# Builds the libFuzzer targets of the best-times reader, the statistics reader
+# and the kept deal's reader with clang and runs each for a bounded time. Exits non-zero when a
 # fuzzer finds a crash, a sanitizer report or a broken property.
 #   scripts/fuzz.sh [seconds each] [extra libFuzzer options...]   (default 60)
 set -euo pipefail
@@ -12,7 +12,7 @@ build=build-fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTREZELLE_FUZZ=ON -DBUILD_TESTING=OFF -DTREZELLE_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_besttime fuzz_statistics
+cmake --build "$build" --target fuzz_besttime fuzz_statistics fuzz_keptdeal
 
 # The corpus grows between runs; findings are written beside it.
 corpus="$build/fuzz-corpus"
@@ -39,3 +39,12 @@ printf 'Trezelle statistics\r\nplayed 3\r\nwon 0\r\ncurrent streak 0\r\nlongest 
 echo "== the statistics reader"
 "$build/statistics/fuzz/fuzz_statistics" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
   -artifact_prefix="$artifacts/statistics-" "$@" "$corpus"
+
+# The kept deal's reader, from a file the program writes: deal 3 after eight
+# moves (pairs, a King, draws), the clock at 0 : 42.
+corpus="$build/fuzz-corpus-keptdeal"
+mkdir -p "$corpus"
+cp keptdeal/fuzz/seed-kept "$corpus/written"
+echo "== the kept deal's reader"
+"$build/keptdeal/fuzz/fuzz_keptdeal" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
+  -artifact_prefix="$artifacts/keptdeal-" "$@" "$corpus"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test through CTest.
 # With CI=true the build uses AddressSanitizer and UndefinedBehaviorSanitizer and
-# treats warnings as errors, in a build folder of its own; the best-times and
-# statistics readers are fuzzed for a minute each; and the Debian package is
+# treats warnings as errors, in a build folder of its own; the best-times,
+# statistics and kept deal readers are fuzzed for a minute each; and the Debian package is
 # built and installed on this machine (so /usr/games/trezelle is there
 # afterwards), checked with lintian, hardening-check and autopkgtest; and the
 # whole suite runs again on a fresh Debian 13 (scripts/debian13.sh), alongside.
@@ -50,8 +50,8 @@ cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
 
 if [ "${CI:-}" = "true" ]; then
-  # The best-times reader and the statistics reader, a minute of fuzzing each.
-  echo "Fuzzing the best-times and statistics readers..."
+  # The best-times, statistics and kept deal readers, a minute of fuzzing each.
+  echo "Fuzzing the best-times, statistics and kept deal readers..."
   if ! scripts/fuzz.sh 60 >"$build/fuzz.log" 2>&1; then
     tail -n 40 "$build/fuzz.log"
     echo "A fuzzer found a problem; see $build/fuzz.log"

@@ -47,6 +47,13 @@ std::vector<StatisticsChange> PlayTally::leave(bool tableWon) {
     return {{StatisticsChange::Kind::Lost}};
 }
 
+std::vector<StatisticsChange> PlayTally::resume(bool countedPlayed) {
+    std::vector<StatisticsChange> changes = leave();
+    forgetDeal();
+    played_ = countedPlayed;
+    return changes;
+}
+
 void PlayTally::forgetDeal() {
     played_ = false;
     won_ = false;

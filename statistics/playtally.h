@@ -5,7 +5,8 @@
 // leaves, and lost when it is left played and unfinished (a new deal, the
 // window closing, the end of the session). A deal is played once, won once and
 // lost once: a won table dealt again, undone or won again changes nothing, and
-// undo never changes a count. No Qt here.
+// undo never changes a count. A deal kept for later when the window closes is
+// not left: it counts when it ends, once resumed (see resume). No Qt here.
 
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,12 @@ class PlayTally {
     // end while the winner's best-times dialog is open); it is no loss, and
     // the win still counts when it comes.
     std::vector<StatisticsChange> leave(bool tableWon = false);
+    // A kept deal takes the table's place ("Reprendre la partie"): the deal
+    // that was there counts as a new deal would count it (lost when played),
+    // and the kept one goes on as it was when kept: played when
+    // `countedPlayed`, neither won nor lost. A kept deal counts when it ends,
+    // as any deal does.
+    std::vector<StatisticsChange> resume(bool countedPlayed);
     // The statistics were erased: the deal on the table has not been counted
     // in them yet, so it counts as played again from its next removal or draw.
     void forgetDeal();

@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "besttime/besttable.h"
+#include "filestore/textline.h"
 
 namespace {
 

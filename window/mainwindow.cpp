@@ -33,6 +33,7 @@
 #include "window/demonstration.h"
 #include "window/hintwords.h"
 #include "window/nativeframe.h"
+#include "window/quitsignals.h"
 #include "window/tablefocus.h"
 #include "window/tableitems.h"
 #include "window/tablewidget.h"
@@ -145,21 +146,23 @@ MainWindow::MainWindow(std::optional<DealNumber> firstDeal, QWidget* parent)
     // session leaves the deal as closing the window does, as the program may
     // be ended without closing it.
     // A demonstrated deal counts no more from the demonstration on; the next
-    // deal counts again.
+    // deal counts again, as does the same deal replayed or a kept one resumed.
     connect(this, &MainWindow::played, this, [this](const Outcome& outcome) {
-        if (outcome.kind == Outcome::Kind::Dealt)
+        if (outcome.kind == Outcome::Kind::Dealt || outcome.kind == Outcome::Kind::Replayed ||
+            outcome.kind == Outcome::Kind::Resumed)
             demonstrated_ = false;
         if (!demonstrated_)
             countStatistics(tally_.follow(outcome, game_->seconds()));
     });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-            countStatistics(tally_.leave(isWon(game_->table())));
+            leaveDeal(false);
             saveWhatIsLeft();
         });
 
     painter_->setWindowSizeSource([this] { return frameGeometry().size(); });
     setUp();
+    updateResumeAction();
     setTableSize(loadTableSize(settingsFile_));
 }
 
@@ -183,6 +186,9 @@ void MainWindow::report(const Outcome& outcome) {
     // A deal ends with its win or with the next deal.
     if (outcome.won || outcome.kind == Outcome::Kind::Dealt)
         tellStatisticsFailure();
+    if (outcome.won || outcome.kind == Outcome::Kind::Dealt ||
+        outcome.kind == Outcome::Kind::Replayed)
+        dropOwnKeptDeal();
 }
 
 void MainWindow::createMenu() {
@@ -192,6 +198,11 @@ void MainWindow::createMenu() {
     replayAction =
         fichier->addAction(QStringLiteral("&Rejouer la donne"), this, &MainWindow::replay);
     replayAction->setObjectName(QStringLiteral("replayAction"));
+    resumeAction =
+        fichier->addAction(QStringLiteral("Re&prendre la partie"), this, &MainWindow::resume);
+    resumeAction->setObjectName(QStringLiteral("resumeAction"));
+    // Another window may keep a deal, or a file be moved away, at any time.
+    connect(fichier, &QMenu::aboutToShow, this, &MainWindow::updateResumeAction);
     chooseDealAction =
         fichier->addAction(QStringLiteral("&Choisir une donne..."), this, &MainWindow::chooseDeal);
     chooseDealAction->setObjectName(QStringLiteral("chooseDealAction"));
@@ -556,9 +567,108 @@ void MainWindow::saveWhatIsLeft() {
     calls.setLockPatience(patience);
 }
 
+void MainWindow::updateResumeAction() {
+    resumeAction->setEnabled(loadKeptDealFile(KeptDealFileName, *fileCalls_).kept.has_value());
+}
+
+void MainWindow::resume() {
+    const KeptDealRead read = loadKeptDealFile(KeptDealFileName, *fileCalls_);
+    if (!read.kept) {
+        updateResumeAction();
+        return;
+    }
+    // Gone from the file before it is on the table, so that no deal is
+    // resumed twice; a file that another window changed meanwhile stays.
+    if (const std::optional<SaveFailure> failure =
+            removeFile(KeptDealFileName, read.bytes, *fileCalls_)) {
+        qWarning("kept deal: %s not removed: %s (%s); not resumed", KeptDealFileName,
+                 qPrintable(saveFailureReason(*failure)), failure->step.c_str());
+        warnNotSaved(QStringLiteral("Partie"),
+                     QStringLiteral("La partie gardée dans %1 n'a pas pu être reprise : %2.")
+                         .arg(QString::fromLatin1(KeptDealFileName), saveFailureReason(*failure)));
+        updateResumeAction();
+        return;
+    }
+    const KeptDeal& kept = *read.kept;
+    const std::string fault =
+        game_->restore(kept.number, kept.table, kept.seconds, kept.discardBacks);
+    if (!fault.empty()) // the reader takes only what restore takes
+        qWarning("kept deal: not resumed: %s", fault.c_str());
+    // The deal that was on the table counts as a new deal would count it,
+    // unless it is the one this window kept (the session's end cancelled).
+    const bool ownKept = keptHere_ && *keptHere_ == kept;
+    keptHere_.reset();
+    if (ownKept)
+        tally_.forgetDeal();
+    std::vector<StatisticsChange> changes = tally_.resume(kept.countedPlayed);
+    if (ownKept)
+        changes.clear();
+    countStatistics(changes);
+    updateResumeAction();
+    report({Outcome::Kind::Resumed});
+}
+
+bool MainWindow::keepDeal(bool tell) {
+    const TableState& table = game_->table();
+    const bool played = tally_.dealPlayed() || table.drawnCount > 0 || table.removedCount > 0;
+    // Only what the reader takes back is kept: a table no play of the deal
+    // leaves (one a test set up) is left as before.
+    // Nor is a deal the game demonstrated: it is no game of the player's.
+    if (!played || isWon(table) || demonstrated_ ||
+        !restoreFault(game_->dealNumber(), table).empty())
+        return false;
+    const KeptDeal kept{game_->dealNumber(), table, game_->seconds(), game_->discardBacks(),
+                        tally_.dealPlayed()};
+    // The last save of the session: it waits longer for another window's.
+    FileCalls& calls = *fileCalls_;
+    const std::chrono::milliseconds patience = calls.lockPatience();
+    calls.setLockPatience(std::max(patience, std::chrono::milliseconds(15000)));
+    const KeptDealSaved saved = saveKeptDealFile(kept, KeptDealFileName, calls);
+    calls.setLockPatience(patience);
+    if (saved.failure) {
+        qWarning("kept deal: not saved to %s: %s (%s); the deal is left", KeptDealFileName,
+                 qPrintable(saveFailureReason(*saved.failure)), saved.failure->step.c_str());
+        if (tell) {
+            const QString file = QString::fromLatin1(KeptDealFileName);
+            warnNotSaved(QStringLiteral("Partie"),
+                         saved.failure->kind == SaveFailure::Kind::NotOurs
+                             ? QStringLiteral("%1 n'est pas un fichier de Trézelle : la partie "
+                                              "n'y a pas été gardée. Déplacez ce fichier "
+                                              "ailleurs pour garder vos parties.")
+                                   .arg(file)
+                             : QStringLiteral("La partie n'a pas pu être gardée dans %1 : %2.")
+                                   .arg(file, saveFailureReason(*saved.failure)));
+        }
+        return false;
+    }
+    // A deal kept earlier and never resumed has been replaced: it ends here,
+    // lost, unless it is this one as this window kept it before.
+    if (!saved.replaced.empty()) {
+        const std::optional<KeptDeal> replaced = readKeptDeal(saved.replaced);
+        if (replaced && replaced->countedPlayed && (!keptHere_ || *replaced != *keptHere_))
+            countStatistics({{StatisticsChange::Kind::Lost}});
+    }
+    keptHere_ = kept;
+    return true;
+}
+
+void MainWindow::leaveDeal(bool tell) {
+    if (!keepDeal(tell))
+        countStatistics(tally_.leave(isWon(game_->table())));
+}
+
+void MainWindow::dropOwnKeptDeal() {
+    if (!keptHere_)
+        return;
+    const KeptDealRead read = loadKeptDealFile(KeptDealFileName, *fileCalls_);
+    if (read.kept && *read.kept == *keptHere_)
+        removeFile(KeptDealFileName, read.bytes, *fileCalls_);
+    keptHere_.reset();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     demonstration_->stop();
-    countStatistics(tally_.leave(isWon(game_->table())));
+    leaveDeal(!quitAskedBySignal());
     saveWhatIsLeft();
     QMainWindow::closeEvent(event);
 }

@@ -9,6 +9,7 @@
 #include "dialogs/pixelpicture.h"
 #include "filestore/filestore.h"
 #include "game/game.h"
+#include "keptdeal/keptdeal.h"
 #include "statistics/playtally.h"
 #include "window/tablesize.h"
 
@@ -42,6 +43,7 @@ class MainWindow : public QMainWindow {
     QTimer* clockTimer = nullptr;
     QAction* dealAction = nullptr;
     QAction* replayAction = nullptr;
+    QAction* resumeAction = nullptr;
     QAction* chooseDealAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* hintAction = nullptr;
@@ -69,6 +71,9 @@ class MainWindow : public QMainWindow {
     // The commands and events, each handed to the game.
     void deal();
     void replay();
+    // "Reprendre la partie": the deal kept in Partie takes the table's place
+    // exactly as it was left, and the file is removed.
+    void resume();
     void chooseDeal();
     void undo();
     void hint();
@@ -108,7 +113,8 @@ class MainWindow : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     // Closing the window (Quitter, the quit icon, the close box, the end of
-    // the program on a signal) leaves the deal on the table.
+    // the program on a signal) keeps the deal on the table for later, or
+    // leaves it.
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -146,6 +152,16 @@ class MainWindow : public QMainWindow {
     void tellStatisticsFailure();
     // At the end: what is still unsaved gets a last, patient try.
     void saveWhatIsLeft();
+    // The window closes or the session ends: a played, unfinished deal is
+    // kept in Partie, else left (lost when played). `tell`: a failure to keep
+    // it is told, not only logged.
+    void leaveDeal(bool tell);
+    bool keepDeal(bool tell);
+    // The deal this window kept has ended after all (won, dealt over): its
+    // file goes, if it still holds it.
+    void dropOwnKeptDeal();
+    // "Reprendre la partie" is there only when Partie holds a kept deal.
+    void updateResumeAction();
     // A message that a save failed.
     void warnNotSaved(const QString& caption, const QString& message);
     // Every dialog is a fresh instance owned by the window, shown modally and
@@ -177,6 +193,9 @@ class MainWindow : public QMainWindow {
     bool statisticsFailureTold_ = false;
     std::vector<BestEntry> unsavedWins_;
     bool bestTimesNotOursTold_ = false;
+    // The deal on the table as this window last kept it in Partie (the
+    // session's end may be cancelled and play go on).
+    std::optional<KeptDeal> keptHere_;
     bool placed_ = false;
     bool sizedByFrame_ = false;
     bool inPress_ = false;

@@ -17,6 +17,7 @@ namespace {
 // async-signal-safe things, so it writes the signal's number there and the
 // event loop reads it like any other input.
 int signalWriteFd = -1;
+bool signalQuit = false;
 
 void onSignal(int signo) {
     const int savedErrno = errno;
@@ -40,6 +41,10 @@ bool closeDialogs() {
 
 } // namespace
 
+bool quitAskedBySignal() {
+    return signalQuit;
+}
+
 void installQuitHandling(QApplication& app) {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
@@ -55,6 +60,7 @@ void installQuitHandling(QApplication& app) {
         }
         // Dialogs first, so that a best-times dialog saves while the program
         // still runs; then every window, then the program.
+        signalQuit = true;
         closeDialogs();
         QApplication::closeAllWindows();
         QCoreApplication::quit();

@@ -10,3 +10,7 @@ class QApplication;
 
 // Installs the handlers; call once, after the application object exists.
 void installQuitHandling(QApplication& app);
+
+// Whether a signal is ending the program: the window then closes without
+// asking or telling anything, as no one may be there to answer.
+bool quitAskedBySignal();

@@ -123,6 +123,10 @@ void TableFocus::tableChanged(const Outcome& outcome) {
     QString said = outcomeSpoken(outcome, pressed_);
     if (outcome.won)
         said += QStringLiteral(". Partie gagnée en ") + durationSpoken(game_.seconds());
+    // A kept deal comes back as it was left: what lies there is said at once.
+    if (outcome.kind == Outcome::Kind::Resumed)
+        said += QStringLiteral(". ") + tableSpokenSummary(game_.dealNumber(), game_.table(),
+                                                          game_.stockCount(), game_.seconds());
     pressed_ = TableItem::Kind::Card;
     // A screen reader cuts what it is saying for each new thing to say, so
     // the focus's new item, said first as the focus lands, is said again

@@ -203,6 +203,8 @@ QString outcomeSpoken(const Outcome& outcome, TableItem::Kind pressed) {
         return QStringLiteral("Nouvelle donne");
     case K::Replayed:
         return QStringLiteral("Donne rejouée");
+    case K::Resumed:
+        return QStringLiteral("Partie reprise");
     case K::RemovalUndone:
         return QStringLiteral("Coup annulé : ") + cardSpokenName(outcome.cards[0].card) +
                (outcome.count > 1 && outcome.cards[1].card != outcome.cards[0].card

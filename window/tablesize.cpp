@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "besttime/bestfile.h"
+#include "filestore/filestore.h"
 #include "game/layout.h"
 
 namespace {

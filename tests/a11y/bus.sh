@@ -32,6 +32,9 @@ export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
 export HOME=$work/home && mkdir "$HOME"
 unset QT_QPA_PLATFORM
 cd "$HOME"
+# A deal kept for later, for "Reprendre la partie" at the end: deal 3 after
+# eight moves, as the program writes it.
+cp "$here/deal3.partie" Partie
 
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!

@@ -301,6 +301,14 @@ def main():
     if not added:
         fail("a new deal added no children")
 
+    # The kept deal back from the menu: "Partie reprise", then the table's description.
+    start = len(events)
+    subprocess.run(["xdotool", "key", "--delay", "300", "alt+f", "p"], check=True)
+    heard = lambda: [s for s in said(start) if s.startswith("Partie reprise. Donne numéro 3 ; Pyramide : ")]
+    if not pump(5, heard):
+        fail(f"Reprendre la partie: expected Partie reprise and the table's description, heard {said(start)!r}")
+    expect_number(3, "the kept deal")
+
 
 main()
 print(f"{'FAIL' if failures else 'PASS'}: {failures} failures, {len(events)} events", flush=True)

@@ -153,6 +153,7 @@ class TestHint : public QObject {
     void demonstrationPlaysTheDealToTheEnd();
     void demonstrationStopsAtOnce_data();
     void demonstrationStopsAtOnce();
+    void aDemonstratedDealIsNotKeptNorCounted();
 
   private:
     QTemporaryDir* dir_ = nullptr;
@@ -509,6 +510,36 @@ void TestHint::demonstrationStopsAtOnce() {
     form->hintAction->trigger();
     Settle();
     QVERIFY(Overlay(*form).hintShown());
+}
+
+// Closed after a demonstration, the deal is not kept for later (it is no game
+// of the player's) and counts nothing; the same deal replayed counts again.
+void TestHint::aDemonstratedDealIsNotKeptNorCounted() {
+    QFile::remove(QStringLiteral("Statistics"));
+    std::unique_ptr<MainWindow> form = OpenWindow();
+    QVERIFY(form);
+    const std::string start = form->game().tableText();
+    form->demonstrationAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(form->game().tableText() != start, 2 * Demonstration::MoveMs);
+    QTest::keyClick(form->tableWidget, Qt::Key_A); // stops it
+    QVERIFY(!form->demonstration()->running());
+    form->close();
+    QVERIFY(!QFile::exists(QStringLiteral("Partie")));
+    QVERIFY(!QFile::exists(QStringLiteral("Statistics")));
+
+    form = OpenWindow();
+    QVERIFY(form);
+    form->demonstrationAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(form->game().tableText() != start, 2 * Demonstration::MoveMs);
+    QTest::keyClick(form->tableWidget, Qt::Key_A);
+    form->replayAction->trigger();
+    const QPoint stock = toQRect(StockArea).center();
+    form->press(stock.x(), stock.y()); // the player draws
+    QCOMPARE(int(form->game().table().drawnCount), 1);
+    form->close();
+    QVERIFY(QFile::exists(QStringLiteral("Partie"))); // a game of the player's again
+    QFile::remove(QStringLiteral("Partie"));
+    QFile::remove(QStringLiteral("Statistics"));
 }
 
 QTEST_MAIN(TestHint)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <csignal>
 
 #include "besttime/besttimesdialog.h"
+#include "keptdeal/keptdeal.h"
 #include "statistics/statsfile.h"
 #include "window/mainwindow.h"
 #include "window/quitsignals.h"
@@ -23,7 +25,8 @@ class TestQuitSignals : public QObject {
     void initTestCase();
     void signalSavesOpenDialog_data();
     void signalSavesOpenDialog();
-    void signalLosesThePlayedDeal();
+    void signalKeepsThePlayedDeal();
+    void signalOverAPartieNotTheGamesAsksNothing();
 };
 
 void TestQuitSignals::initTestCase() {
@@ -82,8 +85,9 @@ void TestQuitSignals::signalSavesOpenDialog() {
 }
 
 // SIGTERM, as a desktop ending its session sends it, with a played deal on
-// the table: the window closes and the deal counts lost, its streak ended.
-void TestQuitSignals::signalLosesThePlayedDeal() {
+// the table: the window closes, telling nothing, and the deal is kept in
+// Partie: played, not counted lost.
+void TestQuitSignals::signalKeepsThePlayedDeal() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString previous = QDir::currentPath();
@@ -106,6 +110,49 @@ void TestQuitSignals::signalLosesThePlayedDeal() {
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!timedOut);
     QVERIFY(!form.isVisible());
+    QVERIFY(loadStatisticsFile(StatisticsFileName).statistics == Statistics({5, 2, 2, 2, 100}));
+    const KeptDealRead partie = loadKeptDealFile(KeptDealFileName);
+    QVERIFY(partie.kept);
+    QVERIFY(partie.kept->table == form.game().table());
+    QCOMPARE(partie.kept->number, DealNumber(3));
+}
+
+// SIGTERM with a played deal and a Partie that is not the game's: nothing is
+// asked or told (no one may be there to answer), the program ends, the file
+// keeps every byte, and the deal, not kept, counts lost.
+void TestQuitSignals::signalOverAPartieNotTheGamesAsksNothing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    const QByteArray notes = "Appeler Anne\n";
+    {
+        QFile file(QStringLiteral("Partie"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(notes);
+    }
+    QVERIFY(!saveFile(StatisticsFileName, statisticsFormat(), [](std::string_view) {
+        return writeStatistics({4, 2, 2, 2, 100});
+    }));
+
+    MainWindow form(3);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.press(30, 380); // a draw: the deal is played
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^kept deal: not saved to Partie: .*"));
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    bool timedOut = false;
+    QTimer::singleShot(20000, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QVERIFY(!form.isVisible());
+    QFile file(QStringLiteral("Partie"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), notes);
     QVERIFY(loadStatisticsFile(StatisticsFileName).statistics == Statistics({5, 2, 0, 2, 100}));
 }
 

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/players.h"
 #include "besttime/bestfile.h"
 #include "besttime/besttimesdialog.h"
 #include "dialogs/aboutdialog.h"
@@ -27,11 +28,13 @@
 #include "dialogs/keysdialog.h"
 #include "dialogs/rulesdialog.h"
 #include "game/rules.h"
+#include "keptdeal/keptdeal.h"
 #include "paint/tablepainter.h"
 #include "statistics/statisticsdialog.h"
 #include "statistics/statsfile.h"
 #include "tests/filestore/filefixtures.h"
 #include "window/mainwindow.h"
+#include "window/tablefocus.h"
 #include "window/tablewidget.h"
 
 namespace {
@@ -128,6 +131,8 @@ Statistics statisticsOnDisk() {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Statistics)
+
 class TestWindow : public QObject {
     Q_OBJECT
 
@@ -163,6 +168,12 @@ class TestWindow : public QObject {
     void statisticsFailureToldOnceAtTheDealsEnd();
     void aSlowSaveElsewhereLosesNoDeal();
     void aWinOverAFileNotTheGamesIsKept();
+    // Before the test that leaves a watcher of dialogs running after it.
+    void resumeGivesTheKeptDealBackExactly();
+    void keptDealCountsWhenItEnds_data();
+    void keptDealCountsWhenItEnds();
+    void keptFileNotTheGamesIsLeftAlone_data();
+    void keptFileNotTheGamesIsLeftAlone();
     void quitOnAWonTableShowsNoDialog();
     void tableChangesReachTheScreen_data();
     void tableChangesReachTheScreen();
@@ -217,6 +228,7 @@ void TestWindow::menuAsDesigned() {
     QCOMPARE(captions, (QStringList{"&Fichier",
                                     "&Donne",
                                     "&Rejouer la donne",
+                                    "Re&prendre la partie",
                                     "&Choisir une donne...",
                                     "&Annuler",
                                     "&Indice",
@@ -347,6 +359,45 @@ QStringList drawsWhile(MainWindow& form,
         }
     }
     return drawn;
+}
+
+// The greedy player's move: the first pair or King of the table, else a draw.
+std::optional<Move> greedyMove(const TableState& table) {
+    const std::vector<Move> list = players::forwardMoves(table);
+    return list.empty() ? std::nullopt : std::optional<Move>(list.front());
+}
+
+// A deal the greedy player wins, from `from` on, and its moves: a line of
+// play a kept deal can be won by after resuming.
+struct WonLine {
+    DealNumber number = 0;
+    std::vector<Move> moves;
+};
+WonLine greedyWin(DealNumber from) {
+    for (DealNumber n = from;; ++n) {
+        players::Seat seat(n);
+        WonLine line{n, {}};
+        while (const std::optional<Move> m = greedyMove(seat.game.table())) {
+            line.moves.push_back(*m);
+            players::make(seat.game, *m);
+            if (isWon(seat.game.table()))
+                return line;
+        }
+    }
+}
+
+std::unique_ptr<MainWindow> openWindow(DealNumber first) {
+    auto form = std::make_unique<MainWindow>(first);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    settle();
+    return form;
+}
+
+void putStatistics(const Statistics& statistics) {
+    QVERIFY(!saveFile(StatisticsFileName, statisticsFormat(),
+                      [&](std::string_view) { return writeStatistics(statistics); }));
 }
 } // namespace
 
@@ -730,8 +781,9 @@ void TestWindow::leavingAPlayedDealLosesIt_data() {
     }
 }
 
-// Every way of leaving a played deal counts it lost once (the streak ends);
-// leaving a deal never played counts nothing and writes nothing.
+// Dealing over a played deal counts it lost once (the streak ends); every way
+// of closing the window keeps it in Partie instead, uncounted; a deal never
+// played counts nothing and writes nothing.
 void TestWindow::leavingAPlayedDealLosesIt() {
     QFETCH(QString, how);
     QFETCH(bool, played);
@@ -757,10 +809,21 @@ void TestWindow::leavingAPlayedDealLosesIt() {
     } else {
         form.close();
     }
+    const bool closed = !form.isVisible();
+    const TableState left = form.game().table();
     form.close(); // and closed at last, as the program ends
     QVERIFY(!form.isVisible());
     const Statistics after = loadStatisticsFile(StatisticsFileName).statistics;
-    const Statistics expected = played ? Statistics{6, 3, 0, 3, 300} : before;
+    const bool kept = played && closed;
+    const KeptDealRead partie = loadKeptDealFile(KeptDealFileName);
+    QCOMPARE(partie.kept.has_value(), kept);
+    if (kept) {
+        QVERIFY(partie.kept->table == left);
+        QCOMPARE(partie.kept->number, DealNumber(3));
+    }
+    const Statistics expected = kept     ? Statistics{6, 3, 2, 3, 300}
+                                : played ? Statistics{6, 3, 0, 3, 300}
+                                         : before;
     QCOMPARE(after.played, expected.played);
     QCOMPARE(after.currentStreak, expected.currentStreak);
     QVERIFY(after == expected);
@@ -837,6 +900,161 @@ void TestWindow::quitOnAWonTableShowsNoDialog() {
     QTRY_VERIFY(!form.isVisible());
     qApp->removeEventFilter(&watch);
     QCOMPARE(watch.shown, QStringList());
+}
+
+// A played deal closed with the close box comes back through "Reprendre la
+// partie" in a window started on another deal: the same table (stock order,
+// selection and undo record), the same picture (the discard pile's backs
+// too), the clock at its seconds and stopped, undo as it was; and the file
+// goes.
+void TestWindow::resumeGivesTheKeptDealBackExactly() {
+    MainWindow& form = *form_;
+    QVERIFY(!form.resumeAction->isEnabled());
+    for (int i = 0; i < 14; ++i)
+        makeMove(form, *greedyMove(form.game().table()));
+    form.undo(); // a draw taken back lays one more back on the discard pile
+    for (int i = 0; i < 61; ++i)
+        form.tick();
+    const TableState& t = form.game().table();
+    pressPlace(form, t.playable[6].card != 0 ? t.playable[6] : t.playable[0]); // waits
+    QVERIFY(form.game().discardBacks() > form.game().table().removedCount);
+    const TableState left = form.game().table();
+    const QImage picture = form.painter().image();
+    form.close();
+    QVERIFY(statisticsOnDisk() == (Statistics{1, 0, 0, 0, 0})); // played, not lost
+
+    std::unique_ptr<MainWindow> again = openWindow(7);
+    QVERIFY(again);
+    QCOMPARE(again->game().dealNumber(), DealNumber(7)); // the start is a new deal
+    QVERIFY(again->game().table() != left);
+    QVERIFY(again->resumeAction->isEnabled());
+    again->resumeAction->trigger();
+    settle();
+    QCOMPARE(again->game().dealNumber(), DealNumber(3));
+    QVERIFY(again->game().table() == left);
+    QCOMPARE(int(again->game().seconds()), 61);
+    QVERIFY(!again->clockTimer->isActive());
+    QCOMPARE(again->painter().image(), picture);
+    QVERIFY(!QFile::exists(QStringLiteral("Partie")));
+    QVERIFY(!again->resumeAction->isEnabled());
+    QVERIFY2(again->focus()->announcement().startsWith(
+                 QStringLiteral("Partie reprise. Donne numéro 3 ; Pyramide : ")),
+             qPrintable(again->focus()->announcement()));
+
+    // Play goes on as it would have: undo, then the next moves.
+    for (int i = 0; i < 3; ++i) {
+        form.undo();
+        again->undo();
+        QVERIFY(again->game().table() == form.game().table());
+    }
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<Move> m = greedyMove(form.game().table());
+        QVERIFY(m);
+        makeMove(form, *m);
+        makeMove(*again, *m);
+        QVERIFY(again->game().table() == form.game().table());
+    }
+    QCOMPARE(again->painter().image(), form.painter().image());
+    QVERIFY(again->clockTimer->isActive()); // the next press started it
+    QVERIFY(statisticsOnDisk() == (Statistics{1, 0, 0, 0, 0}));
+}
+
+void TestWindow::keptDealCountsWhenItEnds_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Statistics>("expected");
+    // Before: 5 played, 3 won, a streak of 2. The kept deal counted played.
+    QTest::newRow("won after resuming") << "won" << Statistics{6, 4, 3, 3, 300 + 25};
+    QTest::newRow("dealt over after resuming") << "F2" << Statistics{6, 3, 0, 3, 300};
+    QTest::newRow("closed again after resuming") << "close" << Statistics{6, 3, 2, 3, 300};
+    QTest::newRow("replaced by a newer kept deal") << "replaced" << Statistics{7, 3, 0, 3, 300};
+    QTest::newRow("resumed over a played deal") << "over played" << Statistics{7, 3, 0, 3, 300};
+    QTest::newRow("resumed over an unplayed deal")
+        << "over unplayed" << Statistics{6, 3, 2, 3, 300};
+}
+
+// A deal kept at close counts when it ends: won after resuming (with every
+// second, before and after), lost when dealt over, kept again when closed
+// again, lost when a newer kept deal replaces it; resuming over a played
+// deal loses that one as a new deal would.
+void TestWindow::keptDealCountsWhenItEnds() {
+    QFETCH(QString, path);
+    QFETCH(Statistics, expected);
+    putStatistics({5, 3, 2, 3, 300});
+    const WonLine line = greedyWin(20);
+    QVERIFY(line.moves.size() > 3);
+    {
+        std::unique_ptr<MainWindow> first = openWindow(line.number);
+        QVERIFY(first);
+        for (std::size_t i = 0; i + 3 < line.moves.size(); ++i)
+            makeMove(*first, line.moves[i]);
+        for (int i = 0; i < 20; ++i)
+            first->tick();
+        first->close();
+    }
+    QVERIFY(statisticsOnDisk() == (Statistics{6, 3, 2, 3, 300}));
+    std::unique_ptr<MainWindow> second = openWindow(line.number + 1);
+    QVERIFY(second);
+    if (path == "replaced" || path == "over played")
+        makeMove(*second, *greedyMove(second->game().table()));
+    if (path == "replaced") {
+        second->close();
+        QCOMPARE(loadKeptDealFile(KeptDealFileName).kept->number, line.number + 1);
+    } else {
+        second->resume();
+        QCOMPARE(second->game().dealNumber(), line.number);
+    }
+    if (path == "won") {
+        for (int i = 0; i < 5; ++i)
+            second->tick();
+        makeMove(*second, line.moves[line.moves.size() - 3]);
+        makeMove(*second, line.moves[line.moves.size() - 2]);
+        toldDuring([&] { makeMove(*second, line.moves.back()); }); // the best times open
+        QVERIFY(isWon(second->game().table()));
+        const BestFileRead best = loadBestTableFile(BestTimeFileName);
+        QCOMPARE(int(best.table[0].seconds), 25);
+    } else if (path == "F2") {
+        QTest::keyClick(second.get(), Qt::Key_F2);
+    } else if (path == "close") {
+        second->close();
+        QVERIFY(loadKeptDealFile(KeptDealFileName).kept);
+    }
+    settle();
+    const Statistics after = statisticsOnDisk();
+    QCOMPARE(after.played, expected.played);
+    QCOMPARE(after.won, expected.won);
+    QCOMPARE(after.currentStreak, expected.currentStreak);
+    QCOMPARE(after.winSeconds, expected.winSeconds);
+    QVERIFY(after == expected);
+}
+
+void TestWindow::keptFileNotTheGamesIsLeftAlone_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("notes") << QByteArray("Appeler Anne\n");
+    QTest::newRow("a card twice") << QByteArray("Trezelle kept deal\ndeal 3\nseconds 5\n"
+                                                "discard backs 0\ncounted played yes\n"
+                                                "pyramid 1: KS\npyramid 2: KS KS\n");
+}
+
+// A Partie the game did not write: the item stays greyed, resuming changes
+// nothing, and closing on a played deal does not write over it but says so;
+// the deal counts lost, as it could not be kept.
+void TestWindow::keptFileNotTheGamesIsLeftAlone() {
+    QFETCH(QByteArray, bytes);
+    putFileBytes(QStringLiteral("Partie"), bytes);
+    std::unique_ptr<MainWindow> form = openWindow(7);
+    QVERIFY(form);
+    QVERIFY(!form->resumeAction->isEnabled());
+    const TableState fresh = form->game().table();
+    form->resume();
+    QVERIFY(form->game().table() == fresh);
+    press(*form, 30, 380); // a draw
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^kept deal: not saved to Partie: .*"));
+    const QStringList told = toldDuring([&] { form->close(); });
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].startsWith(QStringLiteral("Partie n'est pas un fichier de Trézelle")),
+             qPrintable(told[0]));
+    QCOMPARE(fileBytes(QStringLiteral("Partie")), bytes);
+    QVERIFY(statisticsOnDisk() == (Statistics{1, 0, 0, 0, 0}));
 }
 
 // The statistics' win is in the file at the winning move: while the winner
