@@ -304,7 +304,7 @@ def main():
     # The kept deal back from the menu: "Partie reprise", then the table's description.
     start = len(events)
     subprocess.run(["xdotool", "key", "--delay", "300", "alt+f", "p"], check=True)
-    heard = lambda: [s for s in said(start) if s.startswith("Partie reprise. Donne numéro 3 ; Pyramide : ")]
+    heard = lambda: [s for s in said(start) if s.startswith("Partie reprise. Donne numéro 3 ; 45 cartes restantes ; Pyramide : ")]
     if not pump(5, heard):
         fail(f"Reprendre la partie: expected Partie reprise and the table's description, heard {said(start)!r}")
     expect_number(3, "the kept deal")

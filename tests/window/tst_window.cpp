@@ -937,8 +937,8 @@ void TestWindow::resumeGivesTheKeptDealBackExactly() {
     QCOMPARE(again->painter().image(), picture);
     QVERIFY(!QFile::exists(QStringLiteral("Partie")));
     QVERIFY(!again->resumeAction->isEnabled());
-    QVERIFY2(again->focus()->announcement().startsWith(
-                 QStringLiteral("Partie reprise. Donne numéro 3 ; Pyramide : ")),
+    QVERIFY2(again->focus()->announcement().startsWith(QStringLiteral(
+                 "Partie reprise. Donne numéro 3 ; 45 cartes restantes ; Pyramide : ")),
              qPrintable(again->focus()->announcement()));
 
     // Play goes on as it would have: undo, then the next moves.
