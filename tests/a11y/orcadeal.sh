@@ -31,7 +31,7 @@ dbus-run-session -- bash -c '
     XDG_CONFIG_HOME=$A11Y_DIR/xdgconf orca -u $A11Y_DIR/orca-prefs >$A11Y_DIR/orca.log 2>&1 & orca=$!
     sleep 4
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TREZELLE_SEED=2 "$1" >$A11Y_DIR/app.log 2>&1 & app=$!
-    /usr/bin/python3 "$2/orcaplay.py" "$2/seed2.moves" "$A11Y_DIR"; status=$?
+    /usr/bin/python3 "$2/orcaplay.py" "$2/deal2.moves" "$A11Y_DIR"; status=$?
     sleep 2
     kill $app $orca $bus 2>/dev/null; wait $app 2>/dev/null
     exit $status' orca "$program" "$here"

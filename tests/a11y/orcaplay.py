@@ -5,7 +5,7 @@ choose the next key, and every key is written with its time to keys.txt so that
 Orca's speech log can be set against it (orcareport.py). On the way: the
 table's description three times (E), the time (T), F10 then Escape, and every
 dialog opened from the menu and closed with its OK, play going on after each.
-Usage: orcaplay.py MOVES OUTDIR (MOVES as seed2.moves)."""
+Usage: orcaplay.py MOVES OUTDIR (MOVES as deal2.moves)."""
 import subprocess, sys, time
 
 import pyatspi
@@ -95,10 +95,10 @@ def main():
     key("F10", "menu")
     key("Escape", "menu closed")
     # Where along the deal each dialog is opened, by the move it comes after.
-    dialogs = {3: (["F10", "Right", "r", "Return"], "Règles"),
-               8: (["F10", "Right", "j", "Return"], "Le Jeu"),
-               13: (["F10", "Right", "c", "Return"], "Clavier"),
-               18: (["F10", "Right", "p", "Return"], "A Propos"),
+    dialogs = {3: (["F10", "Right", "Right", "r", "Return"], "Règles"),
+               8: (["F10", "Right", "Right", "j", "Return"], "Le Jeu"),
+               13: (["F10", "Right", "Right", "c", "Return"], "Clavier"),
+               18: (["F10", "Right", "Right", "p", "Return"], "A Propos"),
                23: (["F10", "m", "Return"], "Meilleurs Temps"),
                28: (["F10", "s", "wait", "Tab", "Tab", "Tab", "shift+Tab", "shift+Tab",
                      "shift+Tab", "Return"], "Statistiques")}
