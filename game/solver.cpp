@@ -63,7 +63,7 @@ template <typename Range> void shuffle(Range& cards, int n, Random& random) {
 struct LogisticLink {
     double offset, offsetByStock, offsetByStock2, slope, slopeByStock, slopeByStock2;
 };
-constexpr LogisticLink Link{0.0327, -0.0095, 0.0004, 0.9330, -0.0787, -0.0322};
+constexpr LogisticLink Link{0.0892, 0.2934, -0.6799, 0.9466, -0.0000, -0.3344};
 
 std::uint64_t hashView(const PlayerView& view) {
     std::uint64_t h = 0xCBF29CE484222325ull;

@@ -284,14 +284,14 @@ void TestSolver::chanceLinkKnownValues_data() {
     QTest::addColumn<double>("chance");
     // Worked out by hand from the six numbers of the fitted link (solver.cpp):
     // t = stock / 31, x = ln(share / (1 - share)), chance = 1 / (1 + e^-z),
-    // z = 0.0327 - 0.0095 t + 0.0004 t^2 + (0.9330 - 0.0787 t - 0.0322 t^2) x.
+    // z = 0.0892 + 0.2934 t - 0.6799 t^2 + (0.9466 - 0.3344 t^2) x.
     // Write them anew when the link is fitted again. After two draws the
     // part of the stock to come is 29/31, not 0 as whole numbers would make it.
-    QTest::newRow("fresh deal") << 0.2 << 31 << 0.246741;
-    QTest::newRow("two cards drawn") << 0.2 << 29 << 0.244508;
-    QTest::newRow("two cards drawn, a low share") << 0.05 << 29 << 0.081417;
-    QTest::newRow("middle game") << 0.6 << 10 << 0.597804;
-    QTest::newRow("near the end") << 0.9 << 3 << 0.887394;
+    QTest::newRow("fresh deal") << 0.2 << 31 << 0.241222;
+    QTest::newRow("two cards drawn") << 0.2 << 29 << 0.242705;
+    QTest::newRow("two cards drawn, a low share") << 0.05 << 29 << 0.103691;
+    QTest::newRow("middle game") << 0.6 << 10 << 0.618409;
+    QTest::newRow("near the end") << 0.9 << 3 << 0.898825;
 }
 
 void TestSolver::chanceLinkKnownValues() {
