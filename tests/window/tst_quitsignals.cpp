@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +17,38 @@
 #include "statistics/statsfile.h"
 #include "window/mainwindow.h"
 #include "window/quitsignals.h"
+
+namespace {
+
+// A test in a folder of its own, where the program keeps its files; the
+// folder it was in is the current one again after it.
+struct InTemporaryFolder {
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    const bool entered = folder.isValid() && QDir::setCurrent(folder.path());
+    ~InTemporaryFolder() { QDir::setCurrent(previous); }
+};
+
+// How the program's loop ended: with its code, or by the watchdog when the
+// signal the test raised in it did not end it within 20 s.
+struct LoopEnd {
+    int code = 0;
+    bool timedOut = false;
+};
+LoopEnd RunTheLoop() {
+    LoopEnd end;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&end] {
+        end.timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(20000);
+    end.code = QCoreApplication::exec();
+    return end;
+}
+
+} // namespace
 
 class TestQuitSignals : public QObject {
     Q_OBJECT
@@ -44,11 +75,8 @@ void TestQuitSignals::signalSavesOpenDialog_data() {
 // reset it shows is on disk once the program's loop has ended.
 void TestQuitSignals::signalSavesOpenDialog() {
     QFETCH(int, signo);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    InTemporaryFolder here;
+    QVERIFY(here.entered);
     {
         QFile file(QStringLiteral("BestTime"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -65,18 +93,9 @@ void TestQuitSignals::signalSavesOpenDialog() {
         dialog.exec();
         dialogReturned = true;
     });
-    // Should the signal not end the loop, this does, and the test fails below.
-    bool timedOut = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    watchdog.start(20000);
-    const int code = QCoreApplication::exec();
-    QVERIFY(!timedOut);
-    QCOMPARE(code, 0);
+    const LoopEnd end = RunTheLoop();
+    QVERIFY(!end.timedOut);
+    QCOMPARE(end.code, 0);
     QVERIFY(dialogReturned);
 
     QFile file(QStringLiteral("BestTime"));
@@ -88,11 +107,8 @@ void TestQuitSignals::signalSavesOpenDialog() {
 // the table: the window closes, telling nothing, and the deal is kept in
 // Partie: played, not counted lost.
 void TestQuitSignals::signalKeepsThePlayedDeal() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    InTemporaryFolder here;
+    QVERIFY(here.entered);
     QVERIFY(!saveFile(StatisticsFileName, statisticsFormat(), [](std::string_view) {
         return writeStatistics({4, 2, 2, 2, 100});
     }));
@@ -102,13 +118,9 @@ void TestQuitSignals::signalKeepsThePlayedDeal() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.press(30, 380); // a draw: the deal is played
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    bool timedOut = false;
-    QTimer::singleShot(20000, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    QCOMPARE(QCoreApplication::exec(), 0);
-    QVERIFY(!timedOut);
+    const LoopEnd end = RunTheLoop();
+    QCOMPARE(end.code, 0);
+    QVERIFY(!end.timedOut);
     QVERIFY(!form.isVisible());
     QVERIFY(loadStatisticsFile(StatisticsFileName).statistics == Statistics({5, 2, 2, 2, 100}));
     const KeptDealRead partie = loadKeptDealFile(KeptDealFileName);
@@ -121,11 +133,8 @@ void TestQuitSignals::signalKeepsThePlayedDeal() {
 // asked or told (no one may be there to answer), the program ends, the file
 // keeps every byte, and the deal, not kept, counts lost.
 void TestQuitSignals::signalOverAPartieNotTheGamesAsksNothing() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    InTemporaryFolder here;
+    QVERIFY(here.entered);
     const QByteArray notes = "Appeler Anne\n";
     {
         QFile file(QStringLiteral("Partie"));
@@ -142,13 +151,9 @@ void TestQuitSignals::signalOverAPartieNotTheGamesAsksNothing() {
     form.press(30, 380); // a draw: the deal is played
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^kept deal: not saved to Partie: .*"));
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    bool timedOut = false;
-    QTimer::singleShot(20000, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    QCOMPARE(QCoreApplication::exec(), 0);
-    QVERIFY(!timedOut);
+    const LoopEnd end = RunTheLoop();
+    QCOMPARE(end.code, 0);
+    QVERIFY(!end.timedOut);
     QVERIFY(!form.isVisible());
     QFile file(QStringLiteral("Partie"));
     QVERIFY(file.open(QIODevice::ReadOnly));
