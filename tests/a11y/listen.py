@@ -10,6 +10,8 @@ import subprocess, sys, time
 import pyatspi
 from gi.repository import GLib
 
+from tabletree import app, find, items, path
+
 RANKS = ["As", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf", "Dix",
          "Valet", "Dame", "Roi"]
 events = []   # (type, detail1, role, name, path) as they come
@@ -20,13 +22,6 @@ def fail(message):
     global failures
     failures += 1
     print("FAIL!  :", message, flush=True)
-
-
-def path(acc):
-    try:
-        return acc.path
-    except Exception:
-        return None
 
 
 def on_event(event):
@@ -50,40 +45,6 @@ def pump(seconds, until=None):
             return True
         time.sleep(0.02)
     return bool(until and until())
-
-
-def app():
-    for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and a.name == "trezelle":
-            return a
-    return None
-
-
-def find(acc, role, name):
-    if acc.getRoleName() == role and acc.name == name:
-        return acc
-    for i in range(acc.childCount):
-        c = acc.getChildAtIndex(i)
-        found = c is not None and find(c, role, name)
-        if found:
-            return found
-    return None
-
-
-def items():
-    """[(name, focused, path)] of the table's items in reading order, read fresh."""
-    a = app()
-    a.clear_cache()
-    table = find(a, "panel", "Table de jeu")
-    table.clear_cache()
-    out = []
-    for i in range(table.childCount):
-        c = table.getChildAtIndex(i)
-        c.clear_cache()
-        if c.getRoleName() == "notification":
-            continue
-        out.append((c.name, c.getState().contains(pyatspi.STATE_FOCUSED), path(c)))
-    return out
 
 
 def description():

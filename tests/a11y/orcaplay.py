@@ -8,7 +8,7 @@ dialog opened from the menu and closed with its OK, play going on after each.
 Usage: orcaplay.py MOVES OUTDIR (MOVES as deal2.moves)."""
 import subprocess, sys, time
 
-import pyatspi
+from tabletree import app, items
 
 GAP = 0.3
 out = open(sys.argv[2] + "/keys.txt", "w")
@@ -22,46 +22,14 @@ def key(k, what=""):
     time.sleep(GAP)
 
 
-def app():
-    for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and a.name == "trezelle":
-            return a
-    return None
-
-
-def find(acc, role, name):
-    if acc.getRoleName() == role and acc.name == name:
-        return acc
-    for i in range(acc.childCount):
-        c = acc.getChildAtIndex(i)
-        found = c is not None and find(c, role, name)
-        if found:
-            return found
-    return None
-
-
-def items():
-    a = app()
-    a.clear_cache()
-    table = find(a, "panel", "Table de jeu")
-    table.clear_cache()
-    out = []
-    for i in range(table.childCount):
-        c = table.getChildAtIndex(i)
-        c.clear_cache()
-        if c.getRoleName() != "notification":
-            out.append((c.name, c.getState().contains(pyatspi.STATE_FOCUSED)))
-    return out
-
-
 def focus_on(target):
     for _ in range(60):
         its = items()
-        names = [n for n, f in its]
+        names = [n for n, f, _ in its]
         want = [i for i, n in enumerate(names) if n == target or n.startswith(target + ",")]
         if not want:
             raise SystemExit(f"{target!r} not on the table: {names}")
-        now = [i for i, (n, f) in enumerate(its) if f]
+        now = [i for i, (n, f, _) in enumerate(its) if f]
         if now and now[0] == want[0]:
             return
         n = len(its)
@@ -104,7 +72,7 @@ def main():
                      "shift+Tab", "Return"], "Statistiques")}
     for step, move in enumerate(moves, 1):
         if move[0] == "D":
-            stock = [n for n, f in items() if n.startswith("Pioche")][0]
+            stock = [n for n, f, _ in items() if n.startswith("Pioche")][0]
             focus_on(stock)
             key("space", f"{step} draw {move[1]}")
         elif move[0] == "K":
